@@ -1,0 +1,24 @@
+#include "db/DatabaseError.h"
+
+#include <firebird/Interface.h>
+
+namespace versatio::db {
+
+DatabaseError::DatabaseError(const QString &message, long gdsCode, int sqlCode)
+    : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(gdsCode),
+      m_sqlCode(sqlCode)
+{
+}
+
+bool DatabaseError::isLockConflict() const
+{
+    return m_gdsCode == isc_lock_conflict || m_gdsCode == isc_update_conflict
+        || m_gdsCode == isc_deadlock;
+}
+
+bool DatabaseError::isUniqueViolation() const
+{
+    return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
+}
+
+} // namespace versatio::db
