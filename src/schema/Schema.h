@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace versatio::db {
+class Connection;
+}
+
+namespace versatio::schema {
+
+// Creates the ORIGINAL layout on an empty, open database: every table with its
+// original columns and types, keys, foreign keys, indexes, triggers and the
+// original generators. Run the two upgrades afterwards for the current layout
+// (createDatabase() does all of it).
+void createSchema(db::Connection &connection);
+
+// The DDL statements createSchema() runs, in order (for reading and tests).
+QStringList originalSchemaStatements();
+
+// The upgrade that runs at every connection before the shared lists open: adds
+// the mail columns to PRIVATO in three steps, each committed retaining, each
+// failure (normally: the columns exist already) silently discarded.
+void upgradeCompanySchema(db::Connection &connection);
+
+// The three statements of upgradeCompanySchema(), in order.
+QStringList companySchemaUpgradeStatements();
+
+// Brings a database of the original layout to the current one; additive and
+// idempotent, run at every connection after upgradeCompanySchema(): adds our
+// own columns and generator and widens the columns that receive copies of
+// wider values. A change another workstation made meanwhile is not an error.
+void upgradeToCurrentLayout(db::Connection &connection);
+
+QString defaultCompanyName();
+
+// Throws std::invalid_argument unless the code is 1 to 20 characters and the
+// password is not empty.
+void checkAdministrator(const QString &adminCode, const QString &adminPassword);
+
+// The rows the program needs to run: causals, the fixed ledger accounts and
+// sub-accounts, the agency as customer and supplier of its self-invoices, the
+// reserved payment term, a price list, the VAT codes, the company row and the
+// one SUPER user (password stored only as a hash). Needs the current layout.
+// Throws std::invalid_argument for an empty or too long code or an empty password.
+void writeReferenceData(db::Connection &connection, const QString &adminCode, const QString &adminPassword,
+                        const QString &companyName = defaultCompanyName());
+
+// Fixed rows the program relies on (see writeReferenceData()).
+inline constexpr int agencyCustomerId = 77;          // the self-invoice's customer
+inline constexpr int agencySupplierId = 1;
+inline constexpr const char *agencySubAccount = "VRK0000000";
+inline constexpr const char *reservedPaymentTerm = "NESSUNO";
+inline constexpr const char *defaultPriceList = "STANDARD";
+inline constexpr const char *defaultVatCode = "22";
+inline constexpr const char *selfInvoiceVatCode = "20AF";
+
+// Creates a new embedded database file at `path` (its folder must exist) with
+// the current layout and the reference data, and closes it. Refuses an existing
+// file; if anything fails, removes the half-made file and rethrows.
+void createDatabase(const QString &path, const QString &adminCode, const QString &adminPassword,
+                    const QString &companyName = defaultCompanyName());
+
+} // namespace versatio::schema

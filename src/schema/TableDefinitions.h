@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace versatio::schema {
+
+// When a column joined its table. Databases of the original layout hold only
+// the Original columns; the two upgrades that run at every connection add the
+// others (see Schema.h).
+enum class Since {
+    Original,        // created with the table
+    CompanyUpgrade,  // the mail settings added by upgradeCompanySchema()
+    LayoutUpgrade,   // our own additions, added by upgradeToCurrentLayout()
+};
+
+// One column. `type` is the SQL type as first created, written the way the
+// tests read it back from the metadata: INTEGER, SMALLINT, DATE,
+// VARCHAR(n), NUMERIC(p,s), BLOB SUB_TYPE TEXT.
+struct ColumnDefinition {
+    QString name;
+    QString type;
+    bool required = false;
+    // Wider type given by upgradeToCurrentLayout() to a column that receives
+    // copies of a wider column, so that saving a long value never fails.
+    QString widenedType;
+    Since since = Since::Original;
+
+    QString currentType() const { return widenedType.isEmpty() ? type : widenedType; }
+    bool inOriginalLayout() const { return since == Since::Original; }
+
+    ColumnDefinition widenedTo(const char *wider) const;
+    ColumnDefinition addedBy(Since upgrade) const;
+};
+
+ColumnDefinition req(const char *name, const char *type);   // NOT NULL
+ColumnDefinition col(const char *name, const char *type);   // nullable
+
+struct ForeignKeyDefinition {
+    QString name;
+    QStringList columns;
+    QString parentTable;
+    QStringList parentColumns;
+    QString onDelete;   // "CASCADE", "SET NULL" or empty for the default (refuse)
+    QString onUpdate;
+};
+
+struct IndexDefinition {
+    QString name;
+    QStringList columns;   // empty when computedBy is set
+    QString computedBy;    // expression of an expression index
+    bool unique = false;
+};
+
+struct TableDefinition {
+    QString name;
+    std::vector<ColumnDefinition> columns;   // in the order the program inserts them
+    QStringList primaryKey;                  // empty: the table has no key
+    std::vector<QStringList> uniqueKeys;     // further unique constraints (UQ_<table>_<n>)
+    std::vector<ForeignKeyDefinition> foreignKeys;
+    std::vector<IndexDefinition> indexes;
+    QStringList triggers;                    // full CREATE TRIGGER statements
+
+    const ColumnDefinition *column(const QString &name) const;
+    QString primaryKeyName() const { return QStringLiteral("PK_") + name; }
+    QString uniqueKeyName(std::size_t n) const;
+};
+
+struct GeneratorDefinition {
+    QString name;
+    Since since = Since::Original;
+    // Value the generator is set to when it is created (the next value is one more).
+    qint64 initialValue = 0;
+};
+
+// Every table of the program, parents before children.
+const std::vector<TableDefinition> &tables();
+const TableDefinition *table(const QString &name);
+
+// Every generator (sequence).
+const std::vector<GeneratorDefinition> &generators();
+
+// Identifiers of VAT registrations entered directly in the VAT window (and of
+// the sales copy of an intra-community purchase): they start far above any
+// journal row identifier, because registrations made from journal entries
+// take an IDGIORNALE as their IDMOVIVA and both share the key space.
+inline constexpr const char *vatRegistrationGenerator = "REGISTROIVAID_GEN";
+
+} // namespace versatio::schema
