@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -106,7 +105,13 @@ public:
     // logs and storage in text form, never for display.
     std::string toPlainString() const;
 
-    constexpr auto operator<=>(const Money &) const = default;
+    // Spelled out rather than <=>: Qt's moc cannot parse <compare> in headers it reads.
+    constexpr bool operator==(const Money &o) const { return m_raw == o.m_raw; }
+    constexpr bool operator!=(const Money &o) const { return m_raw != o.m_raw; }
+    constexpr bool operator<(const Money &o) const { return m_raw < o.m_raw; }
+    constexpr bool operator<=(const Money &o) const { return m_raw <= o.m_raw; }
+    constexpr bool operator>(const Money &o) const { return m_raw > o.m_raw; }
+    constexpr bool operator>=(const Money &o) const { return m_raw >= o.m_raw; }
 
 private:
     std::int64_t m_raw = 0;

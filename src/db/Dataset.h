@@ -4,6 +4,7 @@
 #include "db/Value.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -188,6 +189,7 @@ private:
     void fireAll(std::vector<Handler> &handlers);
     int columnCount() const { return static_cast<int>(m_columns.size()); }
     void invalidateLookupIndexes();
+    QString rowKey(const std::vector<Value> &values) const;
 
     Transaction &m_transaction;
     QString m_name;
@@ -226,6 +228,9 @@ private:
     std::vector<Value> m_buffer;  // the row being edited or inserted
     int m_editRow = -1;
     bool m_inFieldHandler = false;
+    // Keys of rows this dataset inserted while its cursor was still open: the
+    // cursor may meet them again further on and must not show them twice.
+    QSet<QString> m_insertedAhead;
 };
 
 } // namespace versatio::db
