@@ -196,8 +196,10 @@ TEST(ReportLayout, RuleRowsFillThePageDownToTheFooter)
             fillBottom = std::max(fillBottom, t->rect.bottom());
             ++dashedRows;
         }
-        for (const auto *l : page.itemsOf<LineItem>())
+        for (const auto *l : page.itemsOf<LineItem>()) {
+            fillTop = std::min(fillTop, l->from.y());
             fillBottom = std::max(fillBottom, l->to.y());
+        }
         EXPECT_NEAR(fillTop, contentBottom, kEps);
         EXPECT_GT(fillBottom, footerTop - 1.0);
         EXPECT_LE(fillBottom, footerTop + kEps);

@@ -71,20 +71,21 @@ TEST(PreviewWindow, FindShowsThePageOfEachMatchInTurn)
 {
     const auto rows = journalRows(200);
     PreviewWindow w(journalReport(rows));
-    ASSERT_TRUE(w.find(QStringLiteral("registrazione 150"))); // case-insensitive
+    ASSERT_TRUE(w.find(QStringLiteral("registrazione 151"))); // case-insensitive
     const int page = w.currentPage();
-    EXPECT_TRUE(w.document().pages[static_cast<size_t>(page)].text(QStringLiteral("Registrazione 150")));
+    EXPECT_TRUE(w.document().pages[static_cast<size_t>(page)].text(QStringLiteral("Registrazione 151")));
     EXPECT_GT(page, 0);
 
-    // "Pag. " is on every page: successive finds walk the pages and wrap round.
+    // "Pag. " is once on every page: a new search starts on the page shown,
+    // the next ones walk the pages and wrap round.
     w.firstPage();
     std::vector<int> seen;
     for (int i = 0; i <= w.pageCount(); ++i) {
         ASSERT_TRUE(w.find(QStringLiteral("Pag. ")));
         seen.push_back(w.currentPage());
     }
-    for (int i = 0; i < w.pageCount(); ++i)
-        EXPECT_EQ(seen[static_cast<size_t>(i)], (i + 1) % w.pageCount());
+    for (int i = 0; i <= w.pageCount(); ++i)
+        EXPECT_EQ(seen[static_cast<size_t>(i)], i % w.pageCount());
 
     EXPECT_FALSE(w.find(QStringLiteral("non esiste")));
 }
