@@ -206,10 +206,6 @@ public:
     std::vector<Page> run()
     {
         startPage();
-        if (m_r.m_titleBand)
-            placeFlow(build(m_r.m_titleBand.fn, m_r.m_titleBand.minHeight), [&] {
-                return build(m_r.m_titleBand.fn, m_r.m_titleBand.minHeight);
-            });
 
         const auto levels = m_r.m_groups.size();
         std::vector<QString> previous(levels);
@@ -364,7 +360,9 @@ private:
             footer = build(m_r.m_pageFooter.fn, m_r.m_pageFooter.minHeight).height();
         m_bottomLimit = m_area.bottom() - footer;
         m_ctx.bodyBottom = m_bottomLimit - m_area.top();
-        for (const auto *def : {&m_r.m_pageHeader, &m_r.m_columnHeader}) {
+        const Report::BandDef none;
+        const auto *title = m_ctx.page == 1 ? &m_r.m_titleBand : &none;
+        for (const auto *def : {&m_r.m_pageHeader, title, &m_r.m_columnHeader}) {
             if (*def) {
                 Band b = build(def->fn, def->minHeight);
                 place(b);

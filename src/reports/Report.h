@@ -152,7 +152,7 @@ public:
 
     explicit Report(PageSetup setup = {}, QString title = {});
 
-    // Once, at the top of the first page (under the page header).
+    // Once, on the first page between the page header and the column header.
     Report &titleBand(BandFn fn, double minHeight = 0.0);
     Report &pageHeader(BandFn fn, double minHeight = 0.0);
     // Under the page header on every page, e.g. column titles or a carried-over line.
