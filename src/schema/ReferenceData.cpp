@@ -115,7 +115,7 @@ void moveCustomerGeneratorPast(db::Transaction &tr, int key)
     const std::int64_t now = current.scalar().toInt();
     if (now >= key)
         return;
-    db::Statement step(tr, QStringLiteral("SELECT GEN_ID(CLIENTI_GEN, :passo) FROM RDB$DATABASE"));
+    db::Statement step(tr, QStringLiteral("SELECT GEN_ID(CLIENTI_GEN, CAST(:passo AS BIGINT)) FROM RDB$DATABASE"));
     step.bind(QStringLiteral("passo"), db::Value(key - now));
     step.scalar();
 }

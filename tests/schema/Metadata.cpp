@@ -112,7 +112,9 @@ LayoutSnapshot snapshot(db::Connection &connection)
                            "JOIN RDB$INDEX_SEGMENTS SEG ON SEG.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
                            "LEFT JOIN RDB$REF_CONSTRAINTS REF ON REF.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
                            "LEFT JOIN RDB$RELATION_CONSTRAINTS PARENT ON PARENT.RDB$CONSTRAINT_NAME = REF.RDB$CONST_NAME_UQ "
+                           "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
                            "WHERE RC.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
+                           "AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
                            "ORDER BY RC.RDB$CONSTRAINT_NAME, SEG.RDB$FIELD_POSITION"),
             QString(), [&](db::Statement &st) {
                 ConstraintInfo &c = s.constraints[st.value(0).toString()];

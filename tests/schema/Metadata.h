@@ -3,6 +3,7 @@
 // What the database itself says about its layout, read from the system tables.
 
 #include "db/Connection.h"
+#include "db/Value.h"
 
 #include <QString>
 #include <QStringList>

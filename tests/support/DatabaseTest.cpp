@@ -11,7 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace versatio::testing {
+namespace versatio::testsupport {
 
 namespace {
 
@@ -118,7 +118,7 @@ void DatabaseTest::TearDown()
     if (m_connection)
         m_connection->close();
     m_connection.reset();
-    if (!qEnvironmentVariableIsSet("VERSATIO_KEEP_TEST_DATABASES"))
+    if (!m_path.isEmpty() && !qEnvironmentVariableIsSet("VERSATIO_KEEP_TEST_DATABASES"))
         QFile::remove(m_path);
 }
 
@@ -129,4 +129,4 @@ std::unique_ptr<db::Connection> DatabaseTest::openSecondConnection() const
     return second;
 }
 
-} // namespace versatio::testing
+} // namespace versatio::testsupport

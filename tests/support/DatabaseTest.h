@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-namespace versatio::testing {
+namespace versatio::testsupport {
 
 // The folder of this test process's database files (removed at exit).
 QString testFolder();
@@ -35,7 +35,7 @@ std::unique_ptr<db::Connection> createOriginalLayoutDatabase(const QString &path
 // Each test gets its own copy of the template database and an open connection
 // on it; the file is deleted after the test.
 //
-//   class MyTest : public versatio::testing::DatabaseTest {};
+//   class MyTest : public versatio::testsupport::DatabaseTest {};
 //   TEST_F(MyTest, Something) { db::Transaction tr(connection(), "T", ...); ... }
 class DatabaseTest : public ::testing::Test {
 protected:
@@ -52,4 +52,4 @@ private:
     std::unique_ptr<db::Connection> m_connection;
 };
 
-} // namespace versatio::testing
+} // namespace versatio::testsupport
