@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -106,15 +107,20 @@ void PreviewWindow::build()
     xlsx->setVisible(m_doc.table.has_value());
     add(QStringLiteral("pageSetup"), tr("Imposta pagina"), {}, [this] { pageSetup(); });
     bar->addSeparator();
-    add(QStringLiteral("firstPage"), tr("Prima pagina"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { firstPage(); });
-    add(QStringLiteral("previousPage"), tr("Pagina precedente"), QKeySequence(Qt::Key_PageUp), [this] { previousPage(); });
+    // Navigation shows icons (the caption becomes the tooltip) to keep the bar short.
+    add(QStringLiteral("firstPage"), tr("Prima pagina"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { firstPage(); })
+        ->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    add(QStringLiteral("previousPage"), tr("Pagina precedente"), QKeySequence(Qt::Key_PageUp), [this] { previousPage(); })
+        ->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
     m_pageSpin = new QSpinBox(bar);
     m_pageSpin->setObjectName(QStringLiteral("pageNumber"));
     bar->addWidget(m_pageSpin);
     m_pageLabel = new QLabel(bar);
     bar->addWidget(m_pageLabel);
-    add(QStringLiteral("nextPage"), tr("Pagina successiva"), QKeySequence(Qt::Key_PageDown), [this] { nextPage(); });
-    add(QStringLiteral("lastPage"), tr("Ultima pagina"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { lastPage(); });
+    add(QStringLiteral("nextPage"), tr("Pagina successiva"), QKeySequence(Qt::Key_PageDown), [this] { nextPage(); })
+        ->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    add(QStringLiteral("lastPage"), tr("Ultima pagina"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { lastPage(); })
+        ->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     bar->addSeparator();
     add(QStringLiteral("zoomOut"), tr("Zoom -"), QKeySequence::ZoomOut, [this] { zoomOut(); });
     m_zoomLabel = new QLabel(bar);
