@@ -5,17 +5,17 @@
 // of pages. Coordinates inside a band are millimetres from the band's
 // top-left corner; a band is as wide as the printable area.
 //
-//     Report r(PageSetup::a4().withMargins(10));
-//     auto amount = r.sum([&](int i) { return rows[i].amount; });
-//     r.pageHeader([&](Band &b) {
-//         b.text(0, 0, b.width(), 6, "ELENCO", TextStyle{}.bold().size(12));
-//         b.text(0, 0, b.width(), 6, QString("Pag. %1 / %2").arg(b.ctx().number).arg(b.ctx().pages), TextStyle{}.right());
+//     Report r(PageSetup::a4().withMargins(10), "Elenco");
+//     const SumId amount = r.sum([&](int i) { return rows[i].amount; });
+//     r.pageHeader([](Band &b) {
+//         b.text(0, 0, 120, 6, "ELENCO", TextStyle{}.bold().size(12));
+//         b.text(120, 0, 70, 6, QString("Pag. %1 / %2").arg(b.ctx().number).arg(b.ctx().pages), TextStyle{}.right());
 //     });
 //     r.detail(rows.size(), [&](Band &b, int i) {
-//         b.text(0, 0, 120, 5, rows[i].description);           // wraps, grows the band
-//         b.text(120, 0, 70, 5, money(rows[i].amount), TextStyle{}.right());
+//         b.text(0, 0, 150, 5, rows[i].description);   // wraps and grows the band
+//         b.text(150, 0, 40, 5, formatAmount(rows[i].amount), TextStyle{}.right());
 //     });
-//     r.pageFooter([&](Band &b) { b.text(120, 0, 70, 5, money(b.ctx().running(amount)), TextStyle{}.right()); });
+//     r.pageFooter([=](Band &b) { b.text(150, 0, 40, 5, formatAmount(b.ctx().running(amount)), TextStyle{}.right()); });
 //     Document doc = r.run();
 //
 // Band functions may be called more than once for the same band (measuring,

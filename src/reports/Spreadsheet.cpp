@@ -101,14 +101,11 @@ bool SpreadsheetExport::write(const SheetTable &table, const QString &path, QStr
 
     const auto columnCount = static_cast<lxw_col_t>(table.columns.size());
     std::vector<lxw_format *> cellFormats;
-    std::vector<QByteArray> formatTexts; // libxlsxwriter copies them, kept for clarity of lifetime
     for (const auto &c : table.columns) {
         lxw_format *f = workbook_add_format(wb);
         const QString fmt = c.effectiveFormat();
-        if (!fmt.isEmpty()) {
-            formatTexts.push_back(fmt.toUtf8());
-            format_set_num_format(f, formatTexts.back().constData());
-        }
+        if (!fmt.isEmpty())
+            format_set_num_format(f, fmt.toUtf8().constData()); // copied by the library
         if (c.kind == ColumnKind::Text)
             format_set_text_wrap(f);
         else
