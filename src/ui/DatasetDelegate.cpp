@@ -1,0 +1,96 @@
+#include "ui/DatasetDelegate.h"
+
+#include "db/Dataset.h"
+#include "ui/DatasetModel.h"
+#include "ui/LookupComboBox.h"
+#include "ui/UpperCase.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace versatio::ui {
+
+namespace {
+
+const DatasetModel *datasetModel(const QModelIndex &index)
+{
+    return qobject_cast<const DatasetModel *>(index.model());
+}
+
+// Accepts only text that reads as a value of the column's kind; anything else
+// is "intermediate", so the view neither commits it nor reads it as 0.
+class FieldValidator : public QValidator {
+public:
+    FieldValidator(db::Value::Kind kind, QObject *parent) : QValidator(parent), m_kind(kind) {}
+    State validate(QString &input, int &) const override
+    {
+        return parseFieldText(input, m_kind) ? Acceptable : Intermediate;
+    }
+
+private:
+    db::Value::Kind m_kind;
+};
+
+} // namespace
+
+DatasetDelegate::DatasetDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+QWidget *DatasetDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    const DatasetModel *model = datasetModel(index);
+    if (!model)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    const ColumnSpec &spec = model->columnSpec(index.column());
+    if (spec.hasLookup()) {
+        auto *combo = new LookupComboBox(parent);
+        combo->setLookup(spec.lookup.dataset, spec.lookup.listField, spec.lookup.keyField);
+        return combo;
+    }
+    if (!spec.pickList.isEmpty()) {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(spec.pickList);
+        return combo;
+    }
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (const db::Column *c = model->dataset().column(spec.field)) {
+        if (c->kind == db::Value::Kind::Text && c->length > 0)
+            edit->setMaxLength(c->length);
+        if (c->kind != db::Value::Kind::Text)
+            edit->setValidator(new FieldValidator(c->kind, edit));
+    }
+    if (m_upperAll || spec.format.upperCase)
+        forceUpperCase(edit);
+    return edit;
+}
+
+void DatasetDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *lookup = qobject_cast<LookupComboBox *>(editor)) {
+        lookup->setCurrentKey(fromVariant(index.data(DatasetModel::ValueRole)));
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        edit->setText(index.data(Qt::EditRole).toString());
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void DatasetDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *lookup = qobject_cast<LookupComboBox *>(editor)) {
+        if (lookup->currentIndex() >= 0)
+            model->setData(index, toVariant(lookup->currentKey()), Qt::EditRole);
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentText(), Qt::EditRole);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        model->setData(index, edit->text(), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+}
+
+} // namespace versatio::ui
