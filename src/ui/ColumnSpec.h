@@ -21,10 +21,58 @@ struct LookupSpec {
 
 enum class ColumnAlign { Auto, Left, Center, Right };
 
-// One column of a grid or list over a dataset.
-//   {.field = "PREZZO", .format = {"###,###,##0.0000", "0.0000"}}
-//   {.field = "TIPO", .pickList = {"C", "G", "T"}}
+// One column of a grid or list over a dataset, described in one expression:
+//   ColumnSpec("PREZZO").formatted("###,###,##0.0000", "0.0000")
+//   ColumnSpec("TIPO").picking({"C", "G", "T"})
+//   ColumnSpec("CODICEIVA", "COD. IVA").lookingUp(&codiciIva, "CODICEIVA")
+//   ColumnSpec("UM", "Codice").centred()
 struct ColumnSpec {
+    ColumnSpec(QString fieldName, QString columnTitle = {})
+        : field(std::move(fieldName)), title(std::move(columnTitle))
+    {
+    }
+
+    ColumnSpec &formatted(QString display, QString edit = {})
+    {
+        format.display = std::move(display);
+        format.edit = std::move(edit);
+        return *this;
+    }
+    ColumnSpec &upperCase()
+    {
+        format.upperCase = true;
+        return *this;
+    }
+    ColumnSpec &aligned(ColumnAlign a)
+    {
+        align = a;
+        return *this;
+    }
+    ColumnSpec &centred() { return aligned(ColumnAlign::Center); }
+    ColumnSpec &picking(QStringList values)
+    {
+        pickList = std::move(values);
+        return *this;
+    }
+    ColumnSpec &lookingUp(db::Dataset *dataset, QString listField, QString keyField = {})
+    {
+        lookup = {dataset, std::move(listField), std::move(keyField)};
+        return *this;
+    }
+    ColumnSpec &notEditable()
+    {
+        readOnly = true;
+        return *this;
+    }
+    ColumnSpec &sized(int pixels)
+    {
+        width = pixels;
+        return *this;
+    }
+
+    bool hasLookup() const { return lookup.dataset != nullptr; }
+    QString header() const { return title.isEmpty() ? field : title; }
+
     QString field;
     QString title;             // the field name when empty
     FieldFormat format;        // display/edit patterns and upper-case typing
@@ -33,9 +81,6 @@ struct ColumnSpec {
     LookupSpec lookup;         // a drop-down over another dataset
     bool readOnly = false;
     int width = 0;             // pixels; 0 lets the view choose
-
-    bool hasLookup() const { return lookup.dataset != nullptr; }
-    QString header() const { return title.isEmpty() ? field : title; }
 };
 
 } // namespace versatio::ui

@@ -55,7 +55,7 @@ void DateEditBinding::applyReadOnly(bool readOnly)
 
 void DateEditBinding::edited()
 {
-    if (!dataset().isEditing())
+    if (!editing())
         return;
     const QString text = maskedText(m_edit);
     if (untouched(text)) {
@@ -74,7 +74,7 @@ void DateEditBinding::edited()
 
 bool DateEditBinding::commit()
 {
-    if (!m_invalid || !dataset().isEditing())
+    if (!m_invalid || !editing())
         return true;
     markInvalid(m_edit, true);
     refuse(kRefusal.arg(maskedText(m_edit)));
@@ -83,7 +83,7 @@ bool DateEditBinding::commit()
 
 bool DateEditBinding::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut && m_invalid && dataset().isEditing()) {
+    if (watched == m_edit && event->type() == QEvent::FocusOut && m_invalid && editing()) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             markInvalid(m_edit, true);

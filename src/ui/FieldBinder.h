@@ -18,7 +18,7 @@ namespace versatio::ui {
 // before a save, and the list of bound widgets in the order they were bound.
 //
 //   FieldBinder binder(dataset, &prompter);
-//   binder.bindText(codeEdit, "UM", {.upperCase = true});
+//   binder.bindText(codeEdit, "UM", FieldFormat::upper());
 //   binder.bindMoney(valueEdit, "VALORE", {"0.00 %", "0.00"});
 //   binder.bindCheck(defaultBox, "PREDEFINITO", "1", "0");
 class FieldBinder : public QObject {

@@ -51,6 +51,8 @@ protected:
     // key input while read-only; text widgets use their own read-only mode.
     virtual bool blocksInputWhenReadOnly() const { return true; }
 
+    // True while the dataset (still there) is being inserted or edited.
+    bool editing() const { return m_dataset && m_dataset->isEditing(); }
     // Writes a value into the field, without reloading the widget.
     bool write(const db::Value &value);
     db::Value::Kind fieldKind() const;

@@ -11,6 +11,19 @@ namespace versatio::ui {
 // How a field's value becomes text and back. Empty formats mean: amounts in
 // their shortest form ("12,5"), dates as dd/mm/yyyy.
 struct FieldFormat {
+    FieldFormat() = default;
+    FieldFormat(QString displayPattern, QString editPattern = {})
+        : display(std::move(displayPattern)), edit(std::move(editPattern))
+    {
+    }
+    // Text typed in capitals (letters a to z).
+    static FieldFormat upper()
+    {
+        FieldFormat f;
+        f.upperCase = true;
+        return f;
+    }
+
     QString display;  // e.g. "###,###,##0.0000", "0.00 %"
     QString edit;     // e.g. "0.0000"
     bool upperCase = false;

@@ -47,7 +47,7 @@ struct FormRegisterConfig {
 //
 //   FormRegisterWindow w(data.um(), data.umTR(), prompter, config, parent);
 //   auto *code = new QLineEdit;
-//   w.binder().bindText(code, "UM", {.upperCase = true});
+//   w.binder().bindText(code, "UM", FieldFormat::upper());
 //   auto *form = new QFormLayout(w.fieldArea());
 //   form->addRow("Codice:", code);
 //

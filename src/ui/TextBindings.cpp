@@ -30,8 +30,8 @@ void LineEditBinding::load(const Value &value)
             length = c->length;
     if (length > 0)
         m_edit->setMaxLength(length);
-    const bool editing = dataset().isEditing() && m_edit->hasFocus();
-    m_edit->setText(editing ? editText(value, m_format) : displayText(value, m_format));
+    const bool inEdit = editing() && m_edit->hasFocus();
+    m_edit->setText(inEdit ? editText(value, m_format) : displayText(value, m_format));
     m_invalid = false;
     markInvalid(m_edit, false);
 }
@@ -43,7 +43,7 @@ void LineEditBinding::applyReadOnly(bool readOnly)
 
 void LineEditBinding::edited()
 {
-    if (!dataset().isEditing())
+    if (!editing())
         return;
     // The widget's text, not the signal's: capitals may have replaced it meanwhile.
     const auto value = parseFieldText(m_edit->text(), fieldKind(), m_format.upperCase);
@@ -63,7 +63,7 @@ QString LineEditBinding::refusal() const
 
 bool LineEditBinding::commit()
 {
-    if (!m_invalid || !dataset().isEditing())
+    if (!m_invalid || !editing())
         return true;
     markInvalid(m_edit, true);
     refuse(refusal());
@@ -72,7 +72,7 @@ bool LineEditBinding::commit()
 
 bool LineEditBinding::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && dataset().isEditing()) {
+    if (watched == m_edit && editing()) {
         if (event->type() == QEvent::FocusIn && !m_invalid) {
             // Edit format while the field has the focus.
             m_edit->setText(editText(dataset().value(field()), m_format));
@@ -93,7 +93,7 @@ MemoBinding::MemoBinding(db::Dataset &dataset, const QString &field, QPlainTextE
     : FieldBinding(dataset, field, edit), m_edit(edit)
 {
     connect(edit, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading || !this->dataset().isEditing())
+        if (m_loading || !editing())
             return;
         const QString text = m_edit->toPlainText();
         write(text.isEmpty() ? Value() : Value(text));

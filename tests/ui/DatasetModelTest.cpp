@@ -1,0 +1,240 @@
+#include "UiFixture.h"
+
+#include "ui/CurrentRowSync.h"
+#include "ui/DatasetModel.h"
+#include "ui/RowColours.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace versatio;
+using namespace versatio::ui;
+using db::Dataset;
+using db::Value;
+
+namespace {
+
+class DatasetModelTest : public test::UiFixture {};
+
+std::vector<ColumnSpec> itemColumns()
+{
+    return {
+        ColumnSpec("NAME").upperCase(),
+        ColumnSpec("AMOUNT", "Importo").formatted("###,###,##0.0000", "0.0000"),
+        ColumnSpec("PCT").formatted("0.00 %", "0.00"),
+        ColumnSpec("DUEDATE"),
+        ColumnSpec("QTY").centred(),
+    };
+}
+
+TEST_F(DatasetModelTest, CellsAreFormattedAndAlignedByColumn)
+{
+    exec("INSERT INTO ITEMS (ID, NAME, AMOUNT, PCT, DUEDATE, QTY) "
+         "VALUES (1, 'Uno', 1234567.5, 10, '2026-03-05', 3)");
+    exec("INSERT INTO ITEMS (ID, NAME, AMOUNT) VALUES (2, 'Due', -0.25)");
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, itemColumns());
+
+    struct Case {
+        int row, column;
+        QString display, edit;
+    } cases[] = {
+        {0, 0, "Uno", "Uno"},
+        {0, 1, "1.234.567,5000", "1234567,5000"},
+        {0, 2, "10,00 %", "10,00"},
+        {0, 3, "05/03/2026", "05/03/2026"},
+        {0, 4, "3", "3"},
+        {1, 1, "-0,2500", "-0,2500"},
+        {1, 2, "", ""}, // NULL shows nothing, never "0,00 %"
+        {1, 3, "", ""},
+    };
+    for (const Case &c : cases) {
+        const QModelIndex i = model.index(c.row, c.column);
+        EXPECT_EQ(i.data(Qt::DisplayRole).toString(), c.display) << c.row << "," << c.column;
+        EXPECT_EQ(i.data(Qt::EditRole).toString(), c.edit) << c.row << "," << c.column;
+    }
+    const auto align = [&](int column) {
+        return model.index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(align(0), Qt::AlignLeft);
+    EXPECT_EQ(align(1), Qt::AlignRight);
+    EXPECT_EQ(align(4), Qt::AlignHCenter);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "NAME");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Importo");
+}
+
+TEST_F(DatasetModelTest, RowsAreReadOnDemand)
+{
+    db::Statement insert(tr, "INSERT INTO BIG (ID, NAME, AMOUNT) VALUES (:i, :n, :a)");
+    for (int i = 1; i <= 300; ++i)
+        insert.bind("i", i).bind("n", QStringLiteral("RIGA %1").arg(i)).bind("a", Money(i)).execute();
+    auto ds = dataset("BIG", "ID", "ID");
+    ds->setFetchBatch(50);
+    ds->open();
+    DatasetModel model(*ds, {ColumnSpec("ID"), ColumnSpec("NAME")});
+    model.setFetchBatch(100);
+
+    EXPECT_EQ(model.rowCount(), 50);
+    ASSERT_TRUE(model.canFetchMore({}));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 150);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 50);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 149);
+    EXPECT_EQ(model.index(120, 1).data().toString(), "RIGA 121");
+
+    // A view scrolled to the end keeps asking until every row is there.
+    QTableView view;
+    view.resize(400, 300);
+    view.setModel(&model);
+    view.show();
+    for (int guard = 0; guard < 10 && model.canFetchMore({}); ++guard) {
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.index(299, 1).data().toString(), "RIGA 300");
+}
+
+TEST_F(DatasetModelTest, CellsAreEditableOnlyOnTheEditedRow)
+{
+    addItem(1, "UNO", Money(5));
+    addItem(2, "DUE");
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, itemColumns());
+    const QModelIndex name0 = model.index(0, 0), amount0 = model.index(0, 1), name1 = model.index(1, 0);
+
+    // Browsing: nothing editable, nothing written.
+    EXPECT_FALSE(model.flags(name0) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(name0, "altro"));
+    EXPECT_EQ(ds->value("NAME").toString(), "UNO");
+
+    ds->edit();
+    EXPECT_TRUE(model.flags(name0) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(name1) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(name1, "X"));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(model.setData(name0, "nuovo nome"));
+    EXPECT_EQ(ds->value("NAME").toString(), "NUOVO NOME");
+    EXPECT_GE(changed.count(), 1);
+
+    struct Case {
+        QString typed;
+        bool accepted;
+        Money stored;
+    } amounts[] = {
+        {"1.234,56", true, Money::fromParts(1234, 5600)},
+        {"12,5x", false, Money::fromParts(1234, 5600)}, // refused, the last value stays
+        {"abc", false, Money::fromParts(1234, 5600)},
+        {"-3", true, Money(-3)},
+    };
+    for (const Case &c : amounts) {
+        EXPECT_EQ(model.setData(amount0, c.typed), c.accepted) << c.typed.toStdString();
+        EXPECT_EQ(ds->value("AMOUNT").toMoney(), c.stored) << c.typed.toStdString();
+    }
+    EXPECT_TRUE(model.setData(amount0, ""));
+    EXPECT_TRUE(ds->value("AMOUNT").isNull());
+
+    ds->post();
+    EXPECT_FALSE(model.flags(name0) & Qt::ItemIsEditable);
+}
+
+TEST_F(DatasetModelTest, FollowsAppendCancelAndRemove)
+{
+    addItem(1, "UNO");
+    addItem(2, "DUE");
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, itemColumns());
+    ds->append();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.flags(model.index(2, 0)) & Qt::ItemIsEditable);
+    ds->cancel();
+    EXPECT_EQ(model.rowCount(), 2);
+    ds->moveTo(0);
+    ds->remove();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "DUE");
+}
+
+TEST_F(DatasetModelTest, ViewAndDatasetShareTheCurrentRow)
+{
+    for (int i = 1; i <= 8; ++i)
+        addItem(i, QStringLiteral("R%1").arg(i));
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, itemColumns());
+    QTableView view;
+    view.setModel(&model);
+    new CurrentRowSync(&view, &model);
+    view.show();
+    EXPECT_EQ(view.currentIndex().row(), 0);
+
+    ds->moveTo(3);
+    EXPECT_EQ(view.currentIndex().row(), 3);
+
+    view.setCurrentIndex(model.index(5, 1));
+    EXPECT_EQ(ds->currentRow(), 5);
+    EXPECT_EQ(ds->value("NAME").toString(), "R6");
+
+    // While a row is edited the view cannot leave it.
+    ds->edit();
+    view.setCurrentIndex(model.index(1, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds->currentRow(), 5);
+    EXPECT_EQ(view.currentIndex().row(), 5);
+    ds->cancel();
+
+    // An appended row becomes the view's current row.
+    ds->append();
+    EXPECT_EQ(view.currentIndex().row(), 8);
+}
+
+TEST_F(DatasetModelTest, FormRegisterRowColours)
+{
+    for (int i = 1; i <= 4; ++i)
+        addItem(i, QStringLiteral("R%1").arg(i));
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, itemColumns());
+    QTableView view;
+    view.setModel(&model);
+    RowColours::apply(&model, &view);
+    ds->moveTo(2);
+
+    const auto background = [&](int row) { return model.index(row, 1).data(Qt::BackgroundRole).value<QColor>(); };
+    EXPECT_EQ(background(0), QColor(228, 228, 241)); // record number 1
+    EXPECT_EQ(background(1), QColor(Qt::white));
+    EXPECT_EQ(background(3), QColor(Qt::white));
+    EXPECT_EQ(background(2), QColor(198, 198, 255)); // the current row
+    EXPECT_TRUE(model.index(2, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(model.index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_FALSE(model.index(0, 0).data(Qt::FontRole).isValid());
+    EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::Highlight), QColor(198, 198, 255));
+}
+
+TEST_F(DatasetModelTest, LookupColumnShowsTheListFieldOfTheKey)
+{
+    addKind("EN", "INGLESE");
+    addKind("DE", "TEDESCO");
+    addItem(1, "DE");
+    addItem(2, "XX");
+    auto list = kinds();
+    list->open();
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, {ColumnSpec("NAME").lookingUp(list.get(), "DESCRIPTION", "CODE")});
+    EXPECT_EQ(model.index(0, 0).data().toString(), "TEDESCO");
+    EXPECT_EQ(model.index(1, 0).data().toString(), "XX"); // unknown key: the key itself
+    EXPECT_EQ(model.index(0, 0).data(DatasetModel::ValueRole).toString(), "DE");
+}
+
+} // namespace
