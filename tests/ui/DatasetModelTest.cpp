@@ -1,11 +1,15 @@
 #include "UiFixture.h"
 
 #include "ui/CurrentRowSync.h"
+#include "ui/DatasetDelegate.h"
+#include "ui/LookupComboBox.h"
 #include "ui/DatasetModel.h"
 #include "ui/RowColours.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QFont>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -235,6 +239,60 @@ TEST_F(DatasetModelTest, LookupColumnShowsTheListFieldOfTheKey)
     EXPECT_EQ(model.index(0, 0).data().toString(), "TEDESCO");
     EXPECT_EQ(model.index(1, 0).data().toString(), "XX"); // unknown key: the key itself
     EXPECT_EQ(model.index(0, 0).data(DatasetModel::ValueRole).toString(), "DE");
+}
+
+TEST_F(DatasetModelTest, DelegateEditorsFollowTheColumn)
+{
+    addKind("EN", "INGLESE");
+    addKind("DE", "TEDESCO");
+    addItem(1, "uno", Money(3));
+    auto list = kinds();
+    list->open();
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, {ColumnSpec("NAME").picking({"C", "G", "T"}),
+                             ColumnSpec("AMOUNT").formatted("###,##0.00", "0.0000"),
+                             ColumnSpec("NOTE").lookingUp(list.get(), "DESCRIPTION", "CODE"),
+                             ColumnSpec("QTY")});
+    DatasetDelegate delegate;
+    delegate.setUpperCaseAll(true);
+    QWidget parent;
+    ds->edit();
+    const auto editor = [&](int column) {
+        QWidget *w = delegate.createEditor(&parent, {}, model.index(0, column));
+        delegate.setEditorData(w, model.index(0, column));
+        return w;
+    };
+
+    auto *pick = qobject_cast<QComboBox *>(editor(0));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->count(), 3);
+    pick->setCurrentIndex(1);
+    delegate.setModelData(pick, &model, model.index(0, 0));
+    EXPECT_EQ(ds->value("NAME").toString(), "G");
+
+    auto *amount = qobject_cast<QLineEdit *>(editor(1));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), "3,0000");
+    amount->setText("12,5x");
+    EXPECT_FALSE(amount->hasAcceptableInput()); // the view will not commit it
+    amount->setText("1.234,5");
+    EXPECT_TRUE(amount->hasAcceptableInput());
+    delegate.setModelData(amount, &model, model.index(0, 1));
+    EXPECT_EQ(ds->value("AMOUNT").toMoney(), Money::fromParts(1234, 5000));
+
+    auto *lookup = qobject_cast<LookupComboBox *>(editor(2));
+    ASSERT_NE(lookup, nullptr);
+    lookup->setCurrentIndex(lookup->findText("TEDESCO"));
+    delegate.setModelData(lookup, &model, model.index(0, 2));
+    EXPECT_EQ(ds->value("NOTE").toString(), "DE");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "TEDESCO");
+
+    auto *qty = qobject_cast<QLineEdit *>(editor(3));
+    ASSERT_NE(qty, nullptr);
+    qty->setText("7");
+    delegate.setModelData(qty, &model, model.index(0, 3));
+    EXPECT_EQ(ds->value("QTY").toInt(), 7);
 }
 
 } // namespace

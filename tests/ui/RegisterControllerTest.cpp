@@ -128,6 +128,7 @@ TEST_F(RegisterControllerTest, RefusedDeleteShowsTheDatabaseTextRollsBackAndKeep
     addKind("AA");
     addUse("AA");
     auto c = controller();
+    exec("INSERT INTO ITEMS (ID, NAME) VALUES (9, 'pending')"); // work the rollback takes away
     prompter.answerYes();
     EXPECT_FALSE(c->remove());
     ASSERT_EQ(prompter.messages().size(), 1u);
@@ -136,6 +137,7 @@ TEST_F(RegisterControllerTest, RefusedDeleteShowsTheDatabaseTextRollsBackAndKeep
     EXPECT_EQ(ds->rowCount(), 1);
     EXPECT_EQ(ds->value("CODE").toString(), "AA");
     EXPECT_FALSE(tr.holdsUncommittedWork());
+    EXPECT_EQ(db::Statement(tr, "SELECT COUNT(*) FROM ITEMS").scalar().toInt(), 0);
     EXPECT_EQ(committedCount("KINDS"), 1);
 }
 

@@ -210,7 +210,8 @@ TEST_F(RegisterWindowsTest, Screenshots)
     auto grid = std::make_unique<GridRegisterWindow>(*ds, tr, prompter, kindGrid());
     showActive(grid.get());
     grid->buttons()->button(RegisterButtons::New)->click();
-    QTest::keyClicks(grid->grid(), "it");
+    QTest::keyClicks(grid->grid(), "i");
+    QTest::keyClicks(QApplication::focusWidget(), "t");
     ASSERT_TRUE(grid->grab().save(folder + "/grid-register.png"));
     grid->buttons()->button(RegisterButtons::Cancel)->click();
     grid.reset();
@@ -228,7 +229,10 @@ TEST_F(RegisterWindowsTest, Screenshots)
     static_cast<QFormLayout *>(form.fieldArea()->layout())->addRow(group);
     showActive(&form);
     ds->moveTo(1);
-    QTest::keyClicks(form.description, "X");
+    form.description->setFocus();
+    form.description->end(false);
+    QTest::keyClicks(form.description, "x");
+    QApplication::processEvents();
     ASSERT_TRUE(form.grab().save(folder + "/form-register.png"));
     form.button(FormRegisterWindow::Cancel)->click();
 }
