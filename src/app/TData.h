@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/ConnectionSettings.h"
+
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace versatio::db {
+class Connection;
+class Dataset;
+class Transaction;
+} // namespace versatio::db
+
+namespace versatio::app {
+
+// The data module: the one connection, the named transactions and the shared
+// datasets every window binds to, for the whole run of the program.
+class TData : public QObject {
+    Q_OBJECT
+public:
+    explicit TData(db::ConnectionSettings settings, QObject *parent = nullptr);
+    // Ends every transaction with its end action (rollback; commit for UtentiTR).
+    ~TData() override;
+
+    // Connects, upgrades the schema and opens the shared lists. Throws
+    // db::DatabaseError with the database's text when the connection fails.
+    void connectDatabase();
+
+    db::Connection &database() { return *m_connection; }
+    db::Transaction &transaction(const QString &name);
+    db::Dataset &dataset(const QString &name);
+    bool hasDataset(const QString &name) const;
+
+    // The working directory at start: default folder of exported documents.
+    const QString &startFolder() const { return m_startFolder; }
+
+    // Closes every shared list, sets the customers' order and reopens them in
+    // catalogue order, so that rows written by other users appear.
+    void reopenSharedLists();
+
+private:
+    void createTransactions();
+    void createDatasets();
+    void applyConventions(db::Dataset &dataset, const struct SharedDatasetDefinition &def);
+
+    QString m_startFolder;
+    std::unique_ptr<db::Connection> m_connection;
+    std::map<QString, std::unique_ptr<db::Transaction>> m_transactions;
+    std::vector<std::unique_ptr<db::Dataset>> m_datasets; // catalogue order
+    std::map<QString, db::Dataset *> m_byName;
+};
+
+} // namespace versatio::app

@@ -1,0 +1,78 @@
+#include "app/WidgetPrompter.h"
+
+#include "app/TArrotondamentoForm.h"
+#include "app/TChiediNumeroForm.h"
+#include "core/Format.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace versatio::app {
+
+void WidgetPrompter::message(const QString &text, const QString &caption, ui::MessageIcon icon)
+{
+    QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Versatio") : caption);
+    box.setText(text);
+    switch (icon) {
+    case ui::MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case ui::MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case ui::MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case ui::MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case ui::MessageIcon::None:
+        break;
+    }
+    box.exec();
+}
+
+bool WidgetPrompter::question(const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    m_parent ? m_parent : QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> WidgetPrompter::askNumber(const QString &title, const QString &proposed)
+{
+    TChiediNumeroForm dialog(m_parent);
+    dialog.Titolo->setText(title);
+    dialog.Numero->setText(proposed);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Numero->text();
+}
+
+std::optional<Money> WidgetPrompter::askAmount(const QString &mode, Money current)
+{
+    TArrotondamentoForm dialog(mode, m_parent);
+    dialog.ArrotondamentoE->setText(formatMoney(current, "0.00"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.amount();
+}
+
+QString WidgetPrompter::saveFileName(const QString &caption, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, caption, suggested, filter);
+}
+
+QString WidgetPrompter::openFileName(const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
+}
+
+} // namespace versatio::app
