@@ -1,0 +1,1704 @@
+#include "admin/DemoData.h"
+
+#include "admin/BulkLoader.h"
+#include "admin/DemoLists.h"
+#include "admin/PartyCodes.h"
+
+#include "core/Money.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "schema/PasswordHash.h"
+#include "schema/Schema.h"
+#include "schema/TableDefinitions.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <stdexcept>
+
+namespace versatio::admin {
+
+std::optional<DemoSize> demoSizeNamed(const QString &name)
+{
+    if (name == QLatin1String("small"))
+        return DemoSize{name, 200, 40, 10, 20, 2000, 20000, 0x5eed0001};
+    if (name == QLatin1String("medium"))
+        return DemoSize{name, 2000, 200, 40, 100, 20000, 200000, 0x5eed0002};
+    if (name == QLatin1String("large"))
+        return DemoSize{name, 20000, 1500, 250, 500, 200000, 2000000, 0x5eed0003};
+    return std::nullopt;
+}
+
+QStringList demoSizeNames()
+{
+    return {QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")};
+}
+
+namespace {
+
+using db::Value;
+
+const QDate kFirstDay(2022, 1, 3);
+const QDate kLastDay(2026, 11, 30);
+
+// splitmix64: small, fast and the same on every platform, so a size always
+// gives the same rows.
+class Rng {
+public:
+    explicit Rng(quint64 seed) : m_state(seed) {}
+    quint64 next()
+    {
+        quint64 z = (m_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<quint64>(hi - lo + 1)); }
+    bool chance(int percent) { return between(0, 99) < percent; }
+    // Index in [0, n) favouring the low end: a few customers order much more.
+    int skewed(int n)
+    {
+        const double u = static_cast<double>(next() >> 11) * 0x1.0p-53;
+        return std::min(n - 1, static_cast<int>(static_cast<double>(n) * u * u));
+    }
+    template <class T> const T &pick(std::span<const T> items) { return items[next() % items.size()]; }
+    template <class T> const T &pick(const std::vector<T> &items) { return items[next() % items.size()]; }
+
+private:
+    quint64 m_state;
+};
+
+Money cents(qint64 c)
+{
+    return Money::fromRaw(c * 100);
+}
+
+Value orNull(bool present, const Value &v)
+{
+    return present ? v : Value();
+}
+
+QString text(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QDate nextWeekday(QDate d)
+{
+    while (d.dayOfWeek() > 5)
+        d = d.addDays(1);
+    return d;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// ---- Fixed demo reference data ------------------------------------------------
+
+struct FiscalCategory {
+    const char *name;
+    const char *kind;       // CATEGORIEFISCALI.TIPO
+    const char *vatCode;
+    int withholding;        // ALIQUOTAINPS, percent
+    int recharge;           // RIVALSA, percent
+};
+
+const FiscalCategory kCategories[] = {
+    {"RITENUTA ACCONTO", "RITENUTA ACCONTO", "FC", 20, 0},
+    {"PROFESSIONISTA", "FATTURA", "22", 20, 4},
+    {"FORFETTARIO", "FATTURA", "FORF", 0, 4},
+    {"ESTERO", "ESTERO", "NI7TER", 0, 0},
+};
+
+struct VatCode {
+    const char *code;
+    const char *description;
+    const char *invoiceText;
+    int percent;
+    const char *taxable;   // IMPONIBILE "S"/"N"
+    const char *foreign;
+    const char *listKind;
+};
+
+// Added next to the reference codes "22" and "20AF".
+const VatCode kVatCodes[] = {
+    {"NI7TER", "NON IMPONIBILE ART. 7-TER DPR 633/72", "Operazione non imponibile ai sensi dell'art. 7-ter DPR 633/72",
+     0, "N", "SI", "NI"},
+    {"ES10", "ESENTE ART. 10 DPR 633/72", "Operazione esente ai sensi dell'art. 10 DPR 633/72", 0, "N", "NO", "E"},
+    {"FC", "FUORI CAMPO IVA ART. 5 DPR 633/72", "Operazione fuori campo IVA ai sensi dell'art. 5 DPR 633/72", 0, "N",
+     "NO", "E"},
+    {"FORF", "REGIME FORFETTARIO L. 190/2014", "Operazione in franchigia da IVA, art. 1 c. 54-89 L. 190/2014", 0, "N",
+     "NO", "E"},
+    {"10", "IVA RIDOTTA 10%", "", 10, "S", "NO", "I"},
+};
+
+struct PaymentTerm {
+    const char *code;
+    int firstMonths;
+    int installments;
+    const char *monthEnd;
+    const char *description;
+    const char *riba;
+    const char *transfer;
+};
+
+const PaymentTerm kPaymentTerms[] = {
+    {"RD", 0, 1, "N", "RIMESSA DIRETTA", "N", "N"},
+    {"BB30", 1, 1, "N", "BONIFICO 30 GG D.F.", "N", "S"},
+    {"BB60FM", 2, 1, "S", "BONIFICO 60 GG D.F.F.M.", "N", "S"},
+    {"RIBA3060", 1, 2, "S", "RI.BA. 30-60 GG D.F.F.M.", "S", "N"},
+    {"RIBA306090", 1, 3, "S", "RI.BA. 30-60-90 GG D.F.F.M.", "S", "N"},
+};
+
+struct CatalogueRate {
+    const char *name;
+    const char *element;
+    const char *kind;   // "C", "G", "T"
+    qint64 raw;         // price in ten-thousandths
+};
+
+const CatalogueRate kRates[] = {
+    {"C-PAROLA", "PAROLA", "C", 1000},          {"C-CARTELLA", "CARTELLA", "C", 250000},
+    {"C-INTERPRETE-GG", "GIORNATA", "C", 4500000}, {"C-ASSEVERAZIONE", "DOCUMENTO", "C", 350000},
+    {"T-PAROLA-STD", "PAROLA", "T", 500},       {"T-PAROLA-SPEC", "PAROLA", "T", 650},
+    {"T-PAROLA-RARA", "PAROLA", "T", 900},      {"T-REVISIONE", "ORA", "T", 250000},
+    {"T-CARTELLA", "CARTELLA", "T", 140000},    {"G-DTP-PAGINA", "PAGINA", "G", 35000},
+    {"G-DTP-ORA", "ORA", "G", 280000},          {"G-IMPAGINAZIONE", "DOCUMENTO", "G", 600000},
+};
+
+const char *const kRateElements[] = {"PAROLA", "CARTELLA", "PAGINA", "ORA", "GIORNATA", "DOCUMENTO"};
+
+struct Unit {
+    const char *code;
+    const char *description;
+};
+const Unit kUnits[] = {{"PAROLA", "PAROLE"}, {"CARTELLA", "CARTELLE DA 1500 BATTUTE"}, {"PAGINA", "PAGINE"},
+                       {"ORA", "ORE"},       {"GG", "GIORNATE"},                      {"NR", "NUMERO"},
+                       {"DOC", "DOCUMENTI"}};
+
+struct Account {
+    const char *code;
+    const char *description;
+    const char *type;
+    const char *position;
+};
+const Account kAccounts[] = {
+    {"18", "BANCHE E CASSA", "P", "A"},
+    {"30", "COSTI PER SERVIZI", "E", "A"},
+    {"31", "COSTI GENERALI", "E", "A"},
+    {"48", "ERARIO C/RITENUTE", "P", "P"},
+};
+
+struct SubAccountRow {
+    const char *account;
+    const char *code;
+    const char *description;
+};
+const SubAccountRow kSubAccounts[] = {
+    {"18", "01", "BANCA C/C ORDINARIO"},     {"18", "02", "CASSA CONTANTI"},
+    {"30", "01", "COMPENSI TRADUTTORI"},     {"30", "02", "COMPENSI GRAFICI"},
+    {"30", "03", "CONSULENZE"},              {"30", "04", "SOFTWARE E LICENZE"},
+    {"31", "01", "AFFITTI PASSIVI"},         {"31", "02", "UTENZE"},
+    {"31", "03", "CANCELLERIA"},             {"31", "04", "SPESE BANCARIE"},
+    {"31", "05", "TELEFONIA E INTERNET"},    {"47", "IVAA", "IVA SU ACQUISTI"},
+    {"48", "01", "RITENUTE DA VERSARE"},
+};
+
+struct Causal {
+    const char *code;
+    const char *description;
+};
+const Causal kCausals[] = {
+    {"020", "INCASSO FATTURA"},         {"021", "PAGAMENTO FORNITORE"}, {"022", "PAGAMENTO COMPENSO"},
+    {"041", "SPESE BANCARIE"},          {"042", "VERSAMENTO RITENUTE"},
+};
+
+const char *causalDescription(const QString &code)
+{
+    static const std::map<QString, const char *> all = [] {
+        std::map<QString, const char *> m = {{"004", "FATTURA DI ACQUISTO"}, {"100", "FATTURA DI VENDITA"}};
+        for (const Causal &c : kCausals)
+            m[QString::fromLatin1(c.code)] = c.description;
+        return m;
+    }();
+    return all.at(code);
+}
+
+struct UserTemplate {
+    const char *type;
+    int count;
+};
+const UserTemplate kUserTypes[] = {{"SUPER", 1},   {"CONTABILITA'", 1}, {"PM", 3},
+                                   {"COMMERCIALE", 3}, {"SCHEDE", 2},   {"GUEST", 1}};
+
+// ---- In-memory parties -----------------------------------------------------------
+
+struct Address {
+    QString street, city, cap, province;
+    const demo::City *place = nullptr;
+};
+
+struct PriceRow {
+    int pair = 0;                 // index into the standard list
+    int source = 0, target = 0;   // indexes into demo::languages()
+    Money full, match100, match7599, below75, repetitions, minimum;
+};
+
+struct Customer {
+    int id = 0;
+    QString code, numericCode, name, firstName, subAccount, email, adminContact, vatCode, paymentTerm, sector;
+    QString taxCode, vatNumber;
+    Address address;
+    std::vector<PriceRow> prices;
+    std::vector<std::pair<int, QString>> contacts;   // IDREFERENTE, NOMINATIVO
+    bool usesTranslationMemory = false;
+};
+
+struct Person {   // translator or graphic designer
+    int id = 0;
+    QString surname, firstName, subAccount, taxCode, vatNumber, country;
+    Address address;
+    int category = 0;
+    QString mainRate;
+    Money mainPrice;
+};
+
+struct Supplier {
+    int id = 0;
+    QString name, subAccount, vatNumber;
+};
+
+struct DemoUserRow {
+    QString code, name, email, initials, type;
+};
+
+// ---- Postings -------------------------------------------------------------------
+
+struct JournalRow {
+    QString account, subAccount;
+    Money debit, credit;
+    QString description;
+};
+
+struct VatRow {
+    QString vatCode;
+    Money taxable, percent;
+    QString account, subAccount;
+};
+
+// One cost row of a job-card element, kept until its fee document is made.
+struct FeeLine {
+    int cardId = 0, element = 0;
+    bool translator = true;
+    int person = 0;   // index into translators or designers
+    Money quantity, price, total;
+    QString unit, description;
+};
+
+struct CostRow {
+    QString rate, unit;
+    Money quantity, price;
+};
+
+// The parts of a job card the invoice needs.
+struct InvoiceElement {
+    int number = 0;
+    int source = 0, target = 0;
+    bool minimumApplied = false;
+    Money minimum;
+    bool hasBand[5] = {};
+    Money quantity[5], price[5];
+    Money discountPercent;
+    Money dtpQuantity, dtpPrice;
+    Money memory, surcharge;
+    QString description;
+};
+
+struct InvoiceCard {
+    int cardId = 0, invoiceId = 0, customer = 0;
+    QString orderNumber;
+    std::vector<InvoiceElement> elements;
+    Money certificationQuantity, certificationPrice, certificationTotal, shipping, rounding;
+};
+
+class Generator {
+public:
+    Generator(db::Connection &connection, const DemoSize &size, const QString &adminCode,
+              const ProgressCallback &progress)
+        : m_connection(connection), m_size(size), m_adminCode(adminCode), m_progress(progress), m_rng(size.seed),
+          m_loader(connection)
+    {
+        m_loader.setAfterCommit([this] { reportProgress(false); });
+    }
+
+    DemoResult run()
+    {
+        writeReferenceTables();
+        writeUsers();
+        writeTranslators();
+        writeDesigners();
+        writeSuppliers();
+        writeCustomers();
+        simulateDays();
+        writePendingFeeLines();
+        m_loader.commit();
+        reportProgress(true);
+        updateCompany();
+        moveGeneratorsPastKeys(m_connection);
+
+        DemoResult result;
+        result.users = m_createdUsers;
+        for (const auto &ins : m_inserters) {
+            auto same = std::find_if(result.rowsPerTable.begin(), result.rowsPerTable.end(),
+                                     [&](const auto &r) { return r.first == ins->table(); });
+            if (same == result.rowsPerTable.end())
+                result.rowsPerTable.emplace_back(ins->table(), ins->rowsWritten());
+            else
+                same->second += ins->rowsWritten();
+        }
+        result.totalRows = m_loader.totalRows();
+        return result;
+    }
+
+private:
+    // ---- plumbing ----
+    // Each call site passes its column list as a literal; its address finds
+    // the prepared statement without building a key for every row.
+    TableInserter &inserter(const char *table, const char *columns)
+    {
+        auto it = m_inserterIndex.find(columns);
+        if (it != m_inserterIndex.end())
+            return *it->second;
+        QStringList cols;
+        for (const QString &c : QString::fromLatin1(columns).split(QLatin1Char(',')))
+            cols << c.trimmed();
+        m_inserters.push_back(std::make_unique<TableInserter>(m_loader, QString::fromLatin1(table), cols));
+        m_inserterIndex.emplace(columns, m_inserters.back().get());
+        return *m_inserters.back();
+    }
+
+    void reportProgress(bool final)
+    {
+        if (!m_progress)
+            return;
+        const int step = std::max(1, m_size.jobCards / 20);
+        if (!final && m_cardsWritten / step == m_lastReportedStep)
+            return;
+        m_lastReportedStep = m_cardsWritten / step;
+        m_progress(QStringLiteral("Schede: %1/%2  (giornale: %3 righe, totale: %4 righe)")
+                       .arg(m_cardsWritten)
+                       .arg(m_size.jobCards)
+                       .arg(m_journalRows)
+                       .arg(m_loader.totalRows()));
+    }
+
+    Address randomAddress()
+    {
+        Address a;
+        a.place = &m_rng.pick(demo::cities());
+        a.street = QStringLiteral("%1, %2").arg(text(m_rng.pick(demo::streets()))).arg(m_rng.between(1, 180));
+        a.city = text(a.place->name);
+        a.cap = text(a.place->cap);
+        a.province = text(a.place->province);
+        return a;
+    }
+
+    QString randomVatNumber(const demo::City &place)
+    {
+        const QString firstTen = QStringLiteral("%1").arg(m_rng.between(0, 9999999), 7, 10, QLatin1Char('0'))
+            + QString::fromLatin1(place.vatOffice);
+        return firstTen + QString::number(vatNumberCheckDigit(firstTen));
+    }
+
+    QString randomPhone(const Address &a)
+    {
+        Q_UNUSED(a);
+        return QStringLiteral("0%1 %2").arg(m_rng.between(10, 99)).arg(m_rng.between(1000000, 9999999));
+    }
+
+    QString randomMobile()
+    {
+        return QStringLiteral("3%1 %2").arg(m_rng.between(20, 99)).arg(m_rng.between(1000000, 9999999));
+    }
+
+    QString randomIban()
+    {
+        return QStringLiteral("IT%1X%2%3%4")
+            .arg(m_rng.between(10, 99))
+            .arg(m_rng.between(10000, 99999))
+            .arg(m_rng.between(10000, 99999))
+            .arg(m_rng.between(0, 999999), 12, 10, QLatin1Char('0'));
+    }
+
+    static QString mailPart(const QString &s)
+    {
+        QString out;
+        for (const QChar c : s.toLower())
+            if (c.isLetterOrNumber() && c.unicode() < 128)
+                out += c;
+        return out;
+    }
+
+    QString personTaxCode(const QString &surname, const QString &name, bool female, const Address &a)
+    {
+        const QDate birth = QDate(1950, 1, 1).addDays(m_rng.between(0, 365 * 48));
+        return fiscalCode(surname, name, birth, female, QString::fromLatin1(a.place->cadastralCode));
+    }
+
+    void subAccount(const char *account, const QString &code, const QString &description)
+    {
+        inserter("SOTTOCONTI", "NUMEROSOTTOCONTO, NUMEROCONTO, DESCRIZIONE, BILANCIO, PERCINDEDUCIBILITA")
+            .insert({code, account, description.left(200), "S", Money()});
+    }
+
+    // ---- reference tables ----
+    void writeReferenceTables()
+    {
+        for (const demo::Language &l : demo::languages())
+            inserter("LINGUE", "LINGUA, SIGLA").insert({l.name, l.code});
+        for (const char *s : demo::sectors())
+            inserter("SETTORI", "SETTORE").insert({s});
+        for (const VatCode &v : kVatCodes)
+            inserter("CODICIIVA",
+                     "CODICEIVA, DESCRIZIONE, DESCFATTURA, VALORE, IMPONIBILE, PREDEFINITO, ESTERO, "
+                     "PERCINDETRAIBILE, ESCLUDILISTACF, TIPOLISTACF")
+                .insert({v.code, v.description, v.invoiceText, Money(v.percent), v.taxable, "0", v.foreign, Money(),
+                         "NO", v.listKind});
+        for (const FiscalCategory &c : kCategories)
+            inserter("CATEGORIEFISCALI", "CATEGORIA, CODICEIVA, ALIQUOTAINPS, TIPO, RIVALSA")
+                .insert({c.name, c.vatCode, Money(c.withholding), c.kind, Money(c.recharge)});
+        for (const char *e : kRateElements)
+            inserter("ELEMENTITARIFFE", "ELEMENTO").insert({e});
+        for (const Unit &u : kUnits)
+            inserter("UM", "UM, DESCRIZIONE").insert({u.code, u.description});
+        for (const PaymentTerm &p : kPaymentTerms)
+            inserter("PAGAMENTI", "CODICEPAGAMENTO, PRIMARATA, NUMERORATE, FINEMESE, DESCRIZIONE, RIBA, BONIFICO")
+                .insert({p.code, p.firstMonths, p.installments, p.monthEnd, p.description, p.riba, p.transfer});
+        for (const CatalogueRate &r : kRates)
+            inserter("TARIFFE", "TARIFFA, ELEMENTO, TIPO, PREZZO")
+                .insert({r.name, r.element, r.kind, Money::fromRaw(r.raw)});
+        for (const Account &a : kAccounts)
+            inserter("CONTI", "NUMEROCONTO, DESCRIZIONE, TIPO, AP").insert({a.code, a.description, a.type, a.position});
+        for (const SubAccountRow &s : kSubAccounts)
+            subAccount(s.account, text(s.code), text(s.description));
+        for (const Causal &c : kCausals)
+            inserter("CAUSALICONTABILI", "CODICE, DESCRIZIONE").insert({c.code, c.description});
+
+        // The language pairs the agency prices: Italian to and from the main
+        // languages, and a few pairs between foreign languages.
+        const auto langs = demo::languages();
+        auto add = [&](int s, int t) {
+            PriceRow p;
+            p.pair = static_cast<int>(m_defaultPrices.size());
+            p.source = s;
+            p.target = t;
+            p.full = Money::fromRaw(std::max(langs[static_cast<size_t>(s)].baseRate, langs[static_cast<size_t>(t)].baseRate));
+            p.match100 = percentOf(p.full, Money(30));
+            p.match7599 = percentOf(p.full, Money(60));
+            p.below75 = percentOf(p.full, Money(90));
+            p.repetitions = percentOf(p.full, Money(25));
+            p.minimum = Money(p.full.raw() >= 1500 ? 50 : 40);
+            m_defaultPrices.push_back(p);
+        };
+        for (int t = 1; t < static_cast<int>(langs.size()); ++t)
+            add(0, t);
+        for (int s = 1; s <= 4; ++s)
+            add(s, 0);
+        for (int t = 2; t <= 4; ++t)
+            add(1, t);
+        for (const PriceRow &p : m_defaultPrices)
+            inserter("LISTINODEFAULT",
+                     "LINGUASOURCE, LINGUATARGET, ELEMENTO, TARIFFA, TARIFFA100, TARIFFA7599, TARIFFALESS75, "
+                     "RIPETIZIONI, COMPETENZAMINIMA, NOMELISTINO")
+                .insert({langs[static_cast<size_t>(p.source)].name, langs[static_cast<size_t>(p.target)].name,
+                         "PAROLA", p.full, p.match100, p.match7599, p.below75, p.repetitions, p.minimum,
+                         schema::defaultPriceList});
+        m_pairTranslators.resize(m_defaultPrices.size());
+    }
+
+    void writeUsers()
+    {
+        QStringList used = {m_adminCode.toUpper()};
+        for (const UserTemplate &t : kUserTypes) {
+            for (int i = 0; i < t.count; ++i) {
+                const bool female = m_rng.chance(50);
+                const QString first = text(female ? m_rng.pick(demo::femaleNames()) : m_rng.pick(demo::maleNames()));
+                const QString last = text(m_rng.pick(demo::surnames()));
+                QString code = (first.left(1) + mailPart(last)).toUpper().left(18);
+                for (int n = 2; used.contains(code); ++n)
+                    code = (first.left(1) + mailPart(last)).toUpper().left(17) + QString::number(n);
+                used << code;
+                DemoUserRow u{code, first + QLatin1Char(' ') + last,
+                              mailPart(first) + QLatin1Char('.') + mailPart(last) + QStringLiteral("@versatio-demo.it"),
+                              (first.left(1) + last.left(1)).toUpper(), text(t.type)};
+                const QString password = randomPassword();
+                inserter("UTENTI", "CODICEUTENTE, NOME, TIPO, EMAIL, SIGLA, PASSWORDHASH")
+                    .insert({u.code, u.name, u.type, u.email, u.initials, schema::hashPassword(password)});
+                m_createdUsers.push_back(DemoUser{u.code, u.type, password});
+                if (u.type == QLatin1String("PM"))
+                    m_projectManagers.push_back(u);
+                else if (u.type == QLatin1String("COMMERCIALE"))
+                    m_salesPeople.push_back(u);
+            }
+        }
+    }
+
+    // Passwords come from the system's random source, never from the seeded
+    // generator: the same demo size must not give guessable passwords.
+    static QString randomPassword()
+    {
+        static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        QString p;
+        for (int i = 0; i < 12; ++i)
+            p += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof alphabet - 1))]);
+        return p;
+    }
+
+    Person makePerson(int id)
+    {
+        Person p;
+        p.id = id;
+        const bool female = m_rng.chance(65);
+        p.firstName = text(female ? m_rng.pick(demo::femaleNames()) : m_rng.pick(demo::maleNames()));
+        p.surname = text(m_rng.pick(demo::surnames()));
+        p.address = randomAddress();
+        p.category = m_rng.between(0, 99) < 35 ? 0 : (m_rng.chance(55) ? 1 : (m_rng.chance(80) ? 2 : 3));
+        if (kCategories[p.category].kind == QLatin1String("ESTERO")) {
+            p.country = text(m_rng.pick(demo::foreignCountries()));
+        } else {
+            p.country = QStringLiteral("ITALIA");
+            p.taxCode = personTaxCode(p.surname, p.firstName, female, p.address);
+            if (kCategories[p.category].kind == QLatin1String("FATTURA"))
+                p.vatNumber = randomVatNumber(*p.address.place);
+        }
+        return p;
+    }
+
+    void writePersonRow(const char *table, const char *columns, const Person &p, const Value &sector)
+    {
+        const bool foreign = p.country != QLatin1String("ITALIA");
+        const Value email = mailPart(p.firstName) + QLatin1Char('.') + mailPart(p.surname) + QStringLiteral("@mail.it");
+        const Value active = m_rng.chance(92) ? "SI" : "NO";
+        const Value phone = foreign ? Value() : Value(randomPhone(p.address));
+        const Value mobile = randomMobile();
+        const Value software = text(m_rng.pick(demo::softwareNames()));
+        const Value bank = text(m_rng.pick(demo::banks()));
+        const Value iban = randomIban();
+        const Value cap = foreign ? Value() : Value(p.address.cap);
+        const Value province = foreign ? Value() : Value(p.address.province);
+        const Value taxCode = orNull(!p.taxCode.isEmpty(), p.taxCode);
+        const Value vatNumber = orNull(!p.vatNumber.isEmpty(), p.vatNumber);
+        const Value code = orNull(!p.subAccount.isEmpty(), p.subAccount);
+        TableInserter &ins = inserter(table, columns);
+        if (!sector.isNull())
+            ins.insert({p.id, kCategories[p.category].name, sector, p.surname, p.firstName, p.address.street,
+                        p.address.city, cap, province, p.country, email, phone, mobile, software, taxCode, vatNumber,
+                        bank, iban, code, active});
+        else
+            ins.insert({p.id, kCategories[p.category].name, p.surname, p.firstName, p.address.street, p.address.city,
+                        cap, province, p.country, email, phone, mobile, software, taxCode, vatNumber, bank, iban, code,
+                        active});
+    }
+
+    void writeTranslators()
+    {
+        const auto langs = demo::languages();
+        const int pairCount = static_cast<int>(m_defaultPrices.size());
+        for (int i = 0; i < m_size.translators; ++i) {
+            Person p = makePerson(i + 1);
+            p.subAccount = subAccountCode(p.surname, p.id);
+            // The first translators cover every pair, so that each pair has someone.
+            std::vector<int> pairs = {i < pairCount ? i : m_rng.between(0, pairCount - 1)};
+            const int extra = m_rng.between(0, 2);
+            for (int e = 0; e < extra; ++e) {
+                const int q = m_rng.between(0, pairCount - 1);
+                if (std::find(pairs.begin(), pairs.end(), q) == pairs.end())
+                    pairs.push_back(q);
+            }
+            const PriceRow &first = m_defaultPrices[static_cast<size_t>(pairs.front())];
+            const bool rare = first.full.raw() >= 1600;
+            p.mainRate = rare ? QStringLiteral("T-PAROLA-RARA")
+                              : (m_rng.chance(40) ? QStringLiteral("T-PAROLA-SPEC") : QStringLiteral("T-PAROLA-STD"));
+            for (const CatalogueRate &r : kRates)
+                if (p.mainRate == QLatin1String(r.name))
+                    p.mainPrice = Money::fromRaw(r.raw);
+            const QString sector = text(m_rng.pick(demo::sectors()));
+            writePersonRow("TRADUTTORI",
+                           "IDTRADUTTORE, CATEGORIA, SETTORE, COGNOME, NOME, INDIRIZZO, CITTA, CAP, PROV, NAZIONE, "
+                           "EMAIL, TELEFONO1, CELLULARE, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, CODICETPD, ATTIVO",
+                           p, sector);
+            for (int q : pairs) {
+                const PriceRow &pr = m_defaultPrices[static_cast<size_t>(q)];
+                inserter("LINGUETRADUTTORI", "IDTRADUTTORE, LINGUAS, LINGUAT")
+                    .insert({p.id, langs[static_cast<size_t>(pr.source)].name, langs[static_cast<size_t>(pr.target)].name});
+                m_pairTranslators[static_cast<size_t>(q)].push_back(i);
+            }
+            inserter("TRADUTTORISETTORI", "IDTRADUTTORE, SETTORE").insert({p.id, sector});
+            QString second = text(m_rng.pick(demo::sectors()));
+            if (second != sector)
+                inserter("TRADUTTORISETTORI", "IDTRADUTTORE, SETTORE").insert({p.id, second});
+            inserter("TARIFFETRADUTTORI", "IDTRADUTTORE, TARIFFA").insert({p.id, p.mainRate});
+            inserter("TARIFFETRADUTTORI", "IDTRADUTTORE, TARIFFA").insert({p.id, "T-REVISIONE"});
+            if (m_rng.chance(30))
+                inserter("TARIFFETRADUTTORI", "IDTRADUTTORE, TARIFFA").insert({p.id, "T-CARTELLA"});
+            subAccount("14", p.subAccount, p.surname + QLatin1Char(' ') + p.firstName);
+            m_translators.push_back(std::move(p));
+        }
+    }
+
+    void writeDesigners()
+    {
+        for (int i = 0; i < m_size.designers; ++i) {
+            Person p = makePerson(i + 1);
+            p.mainRate = QStringLiteral("G-DTP-PAGINA");
+            p.mainPrice = Money::fromRaw(35000);
+            writePersonRow("GRAFICI",
+                           "IDGRAFICO, CATEGORIA, COGNOME, NOME, INDIRIZZO, CITTA, CAP, PROV, NAZIONE, EMAIL, "
+                           "TELEFONO1, CELLULARE, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, CODICETPD, ATTIVO",
+                           p, Value());
+            inserter("TARIFFEGRAFICI", "IDGRAFICO, TARIFFA").insert({p.id, "G-DTP-PAGINA"});
+            inserter("TARIFFEGRAFICI", "IDGRAFICO, TARIFFA").insert({p.id, "G-DTP-ORA"});
+            m_designers.push_back(std::move(p));
+        }
+    }
+
+    QString companyName()
+    {
+        switch (m_rng.between(0, 3)) {
+        case 0:
+            return QStringLiteral("%1 %2 %3").arg(text(m_rng.pick(demo::surnames())), text(m_rng.pick(demo::activities())),
+                                                  text(m_rng.pick(demo::companySuffixes())));
+        case 1:
+            return QStringLiteral("%1 %2 %3").arg(text(m_rng.pick(demo::activities())), text(m_rng.pick(demo::adjectives())),
+                                                  text(m_rng.pick(demo::companySuffixes())));
+        case 2:
+            return QStringLiteral("Studio %1 %2 & Associati")
+                .arg(m_rng.chance(50) ? QStringLiteral("Legale") : QStringLiteral("Tecnico"), text(m_rng.pick(demo::surnames())));
+        default:
+            return QStringLiteral("%1 %2 & C. %3").arg(text(m_rng.pick(demo::activities())), text(m_rng.pick(demo::surnames())),
+                                                       m_rng.chance(50) ? QStringLiteral("S.n.c.") : QStringLiteral("S.a.s."));
+        }
+    }
+
+    void writeSuppliers()
+    {
+        // Key 1 is the agency itself (reference data).
+        for (int i = 0; i < m_size.suppliers; ++i) {
+            Supplier s;
+            s.id = i + 2;
+            s.name = QStringLiteral("%1 %2 %3").arg(text(m_rng.pick(demo::supplierNames())), text(m_rng.pick(demo::surnames())),
+                                                     text(m_rng.pick(demo::companySuffixes())));
+            s.subAccount = subAccountCode(s.name, s.id);
+            const Address a = randomAddress();
+            s.vatNumber = randomVatNumber(*a.place);
+            inserter("FORNITORI",
+                     "IDFORNITORE, CODICEPAGAMENTO, RAGIONE, INDIRIZZO, CITTA, CAP, PROV, CF, PIVA, TELF, EMAIL, "
+                     "MAILLIST, BANCA, CONTO, CODICEFPD")
+                .insert({s.id, m_rng.chance(50) ? "BB30" : "RD", s.name, a.street, a.city, a.cap, a.province, s.vatNumber,
+                         s.vatNumber, randomPhone(a), QStringLiteral("amministrazione@%1.it").arg(mailPart(s.name.section(QLatin1Char(' '), 0, 1))),
+                         m_rng.chance(20) ? "S" : "N", text(m_rng.pick(demo::banks())),
+                         QString::number(m_rng.between(100000, 999999)), s.subAccount});
+            subAccount("12", s.subAccount, s.name);
+            m_suppliers.push_back(std::move(s));
+        }
+    }
+
+    void writeCustomers()
+    {
+        const auto langs = demo::languages();
+        QHash<QString, int> numericCodes;
+        int nextContact = 0;
+        for (int i = 0; i < m_size.customers; ++i) {
+            Customer c;
+            // Key 77 is the agency as customer of its self-invoices.
+            c.id = i + 1 >= schema::agencyCustomerId ? i + 2 : i + 1;
+            const bool person = m_rng.chance(8);
+            c.address = randomAddress();
+            if (person) {
+                const bool female = m_rng.chance(50);
+                c.firstName = text(female ? m_rng.pick(demo::femaleNames()) : m_rng.pick(demo::maleNames()));
+                c.name = text(m_rng.pick(demo::surnames()));
+                c.taxCode = personTaxCode(c.name, c.firstName, female, c.address);
+            } else {
+                c.name = companyName();
+                c.vatNumber = randomVatNumber(*c.address.place);
+                c.taxCode = c.vatNumber;
+            }
+            const QStringList words = c.name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QString code;
+            for (const QString &w : words.mid(0, 2))
+                code += mailPart(w).left(3).toUpper();
+            c.code = code.left(20);
+            c.numericCode = twoDigits(++numericCodes[c.code] % 100);
+            c.subAccount = subAccountCode(c.name, c.id);
+            const QString domain = mailPart(words.value(0)) + mailPart(words.value(1)) + QStringLiteral(".it");
+            c.email = person ? mailPart(c.firstName) + QLatin1Char('.') + mailPart(c.name) + QStringLiteral("@mail.it")
+                             : QStringLiteral("info@") + domain;
+            c.vatCode = m_rng.chance(4) ? QStringLiteral("NI7TER") : QString::fromLatin1(schema::defaultVatCode);
+            c.paymentTerm = text(m_rng.pick(std::span<const PaymentTerm>(kPaymentTerms)).code);
+            c.sector = text(m_rng.pick(demo::sectors()));
+            c.usesTranslationMemory = m_rng.chance(45);
+            const QString adminFirst = text(m_rng.pick(demo::femaleNames()));
+            const QString adminLast = text(m_rng.pick(demo::surnames()));
+            c.adminContact = person ? QString() : adminFirst + QLatin1Char(' ') + adminLast;
+
+            inserter("CLIENTI",
+                     "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, CODICEIVA, CODICEPAGAMENTO, RAGIONE, NOME, INDIRIZZO, "
+                     "CITTA, CAP, PROV, NAZIONE, SPECIALIZZAZIONE, REFERENTEAMMINISTRATIVO, EMAIL, TELEFONO1, "
+                     "CELLULARE, EMAIL2, FAX, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, SOTTOCONTO")
+                .insert({c.code, c.numericCode, c.id, c.vatCode, c.paymentTerm, c.name,
+                         orNull(person, c.firstName), c.address.street, c.address.city, c.address.cap,
+                         c.address.province, "ITALIA", c.sector, orNull(!person, c.adminContact), c.email,
+                         randomPhone(c.address), orNull(person, randomMobile()),
+                         orNull(!person, QStringLiteral("amministrazione@") + domain),
+                         orNull(!person && m_rng.chance(30), randomPhone(c.address)),
+                         orNull(m_rng.chance(40), text(m_rng.pick(demo::softwareNames()))), c.taxCode,
+                         orNull(!c.vatNumber.isEmpty(), c.vatNumber), text(m_rng.pick(demo::banks())),
+                         randomIban(), c.subAccount});
+            subAccount("01", c.subAccount, person ? c.name + QLatin1Char(' ') + c.firstName : c.name);
+
+            const int contacts = person ? 0 : m_rng.between(1, 3);
+            for (int k = 0; k < contacts; ++k) {
+                const bool female = m_rng.chance(50);
+                const QString first = text(female ? m_rng.pick(demo::femaleNames()) : m_rng.pick(demo::maleNames()));
+                const QString last = text(m_rng.pick(demo::surnames()));
+                const QString name = first + QLatin1Char(' ') + last;
+                ++nextContact;
+                inserter("REFERENTI",
+                         "IDREFERENTE, CODICECLIENTE, CODICENUMERICO, IDCLIENTE, NOMINATIVO, TELEFONO1, CELLULARE, EMAIL")
+                    .insert({nextContact, c.code, c.numericCode, c.id, name, randomPhone(c.address), randomMobile(),
+                             mailPart(first) + QLatin1Char('.') + mailPart(last) + QLatin1Char('@') + domain});
+                c.contacts.emplace_back(nextContact, name);
+            }
+
+            // The customer's own list: a few pairs of the standard list at its own prices.
+            const int pairs = m_rng.between(2, 5);
+            for (int k = 0; k < pairs; ++k) {
+                const PriceRow &base = k == 0 ? m_defaultPrices[static_cast<size_t>(m_rng.between(0, 3))]
+                                              : m_rng.pick(m_defaultPrices);
+                if (std::any_of(c.prices.begin(), c.prices.end(),
+                                [&](const PriceRow &p) { return p.source == base.source && p.target == base.target; }))
+                    continue;
+                const Money factor(m_rng.between(85, 115));
+                PriceRow p = base;
+                p.full = percentOf(base.full, factor);
+                p.match100 = percentOf(base.match100, factor);
+                p.match7599 = percentOf(base.match7599, factor);
+                p.below75 = percentOf(base.below75, factor);
+                p.repetitions = percentOf(base.repetitions, factor);
+                inserter("LISTINOCLIENTI",
+                         "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, LINGUASOURCE, LINGUATARGET, ELEMENTO, TARIFFA, "
+                         "TARIFFA100, TARIFFA7599, TARIFFALESS75, RIPETIZIONI, COMPETENZAMINIMA, NOMELISTINO")
+                    .insert({c.code, c.numericCode, c.id, langs[static_cast<size_t>(p.source)].name,
+                             langs[static_cast<size_t>(p.target)].name, "PAROLA", p.full, p.match100, p.match7599,
+                             p.below75, p.repetitions, p.minimum, schema::defaultPriceList});
+                c.prices.push_back(p);
+            }
+            inserter("TARIFFECLIENTI", "CODICECLIENTE, TARIFFA, CODICENUMERICO, IDCLIENTE")
+                .insert({c.code, "C-PAROLA", c.numericCode, c.id});
+            if (m_rng.chance(15))
+                inserter("TARIFFECLIENTI", "CODICECLIENTE, TARIFFA, CODICENUMERICO, IDCLIENTE")
+                    .insert({c.code, "C-ASSEVERAZIONE", c.numericCode, c.id});
+            m_customers.push_back(std::move(c));
+        }
+    }
+
+    // ---- the days --------------------------------------------------------------
+    using Event = std::function<void()>;
+
+    void schedule(QDate day, Event e)
+    {
+        if (day <= kLastDay)
+            m_events.emplace(day.toJulianDay(), std::move(e));
+    }
+
+    void simulateDays()
+    {
+        int weekdays = 0;
+        for (QDate d = kFirstDay; d <= kLastDay; d = d.addDays(1))
+            if (d.dayOfWeek() <= 5)
+                ++weekdays;
+        const qint64 allDays = kFirstDay.daysTo(kLastDay) + 1;
+
+        int weekday = 0;
+        qint64 dayIndex = 0;
+        for (QDate d = kFirstDay; d <= kLastDay; d = d.addDays(1), ++dayIndex) {
+            runEventsUpTo(d);
+            if (d.dayOfWeek() > 5)
+                continue;
+            ++weekday;
+            const qint64 cardsDue = static_cast<qint64>(m_size.jobCards) * weekday / weekdays;
+            while (m_cardsWritten < cardsDue)
+                makeJobCard(d);
+            const qint64 journalDue = m_size.journalRows * (dayIndex + 1) / allDays;
+            while (m_journalRows + 3 <= journalDue)
+                makeOtherEntry(d);
+        }
+        runEventsUpTo(kLastDay);
+    }
+
+    void runEventsUpTo(QDate day)
+    {
+        const qint64 limit = day.toJulianDay();
+        while (!m_events.empty() && m_events.begin()->first <= limit) {
+            Event e = std::move(m_events.begin()->second);
+            m_events.erase(m_events.begin());
+            e();
+        }
+    }
+
+    // Fee lines of a month are gathered on the first weekday after the 5th of the next month.
+    static QDate feeRunDate(QDate workEnd)
+    {
+        const QDate nextMonth = QDate(workEnd.year(), workEnd.month(), 1).addMonths(1);
+        return nextWeekday(nextMonth.addDays(4));
+    }
+
+    static int monthKey(QDate d) { return d.year() * 12 + d.month() - 1; }
+
+    // ---- quotes and job cards ----
+    static Money elementPrice(InvoiceElement &e, Money &dtpTotal, Money surchargePercent, Money forfait,
+                              Money &surcharge, bool &minimumApplied)
+    {
+        dtpTotal = (e.dtpQuantity * e.dtpPrice).roundedToCents();
+        Money works;
+        for (int b = 0; b < 5; ++b)
+            if (e.hasBand[b])
+                works += (e.quantity[b] * e.price[b]).roundedToCents();
+        Money total = works + dtpTotal;
+        total -= percentOf(total, e.discountPercent).roundedToCents();
+        total += forfait + e.memory;
+        surcharge = percentOf(total, surchargePercent).roundedToCents();
+        total += surcharge;
+        minimumApplied = total < e.minimum;
+        return minimumApplied ? e.minimum : total;
+    }
+
+    void makeJobCard(QDate day)
+    {
+        const auto langs = demo::languages();
+        const int customerIndex = m_rng.skewed(static_cast<int>(m_customers.size()));
+        const Customer &c = m_customers[static_cast<size_t>(customerIndex)];
+        const int cardId = ++m_lastCardId;
+        const int progressive = ++m_cardProgressive[{c.id, day.year()}];
+        const QString orderNumber = QStringLiteral("CL%1%2_1_%3")
+                                        .arg(c.id, 6, 10, QLatin1Char('0'))
+                                        .arg(c.numericCode)
+                                        .arg(progressive, 4, 10, QLatin1Char('0'));
+        const DemoUserRow &pm = m_rng.pick(m_projectManagers);
+        const QString subject = text(m_rng.pick(demo::jobSubjects()));
+        const auto contact = c.contacts.empty() ? std::pair<int, QString>{0, QString()} : m_rng.pick(c.contacts);
+        const bool certification = m_rng.chance(6);
+        const QString kind = certification ? QStringLiteral("ASSEVERAZIONE") : QStringLiteral("TRADUZIONE");
+
+        InvoiceCard inv;
+        inv.cardId = cardId;
+        inv.customer = customerIndex;
+        inv.orderNumber = orderNumber;
+
+        const int elements = m_rng.between(0, 99) < 55 ? 1 : (m_rng.chance(65) ? 2 : m_rng.between(3, 5));
+        Money cardTotal, translatorsTotal, designersTotal;
+        QDate delivery = day;
+        std::vector<std::function<void()>> writes;
+        const Money urgency = m_rng.chance(8) ? Money(m_rng.chance(50) ? 20 : 30) : Money();
+
+        for (int n = 1; n <= elements; ++n) {
+            const PriceRow &pr = m_rng.pick(c.prices);
+            InvoiceElement e;
+            e.number = n;
+            e.source = pr.source;
+            e.target = pr.target;
+            e.minimum = pr.minimum;
+            const Money bandPrice[5] = {pr.full, pr.match100, pr.match7599, pr.below75, pr.repetitions};
+            int words[5] = {m_rng.chance(15) ? m_rng.between(50, 300) : m_rng.between(300, 6000), 0, 0, 0, 0};
+            e.hasBand[0] = true;
+            if (c.usesTranslationMemory) {
+                for (int b = 1; b < 5; ++b) {
+                    e.hasBand[b] = m_rng.chance(60);
+                    if (e.hasBand[b])
+                        words[b] = m_rng.between(0, words[0]);
+                }
+            }
+            for (int b = 0; b < 5; ++b) {
+                e.quantity[b] = Money(words[b]);
+                e.price[b] = bandPrice[b];
+            }
+            e.discountPercent = m_rng.chance(5) ? Money(5) : Money();
+            const bool dtp = m_rng.chance(18) && !m_designers.empty();
+            if (dtp) {
+                e.dtpQuantity = Money(m_rng.between(2, 60));
+                e.dtpPrice = Money(m_rng.between(6, 9));
+            }
+            e.memory = m_rng.chance(5) ? Money(15) : Money();
+            const Money forfait = m_rng.chance(3) ? Money(25) : Money();
+            Money dtpTotal, surcharge;
+            bool minimumApplied = false;
+            const Money total = elementPrice(e, dtpTotal, urgency, forfait, surcharge, minimumApplied);
+            e.surcharge = surcharge;
+            e.minimumApplied = minimumApplied;
+            e.description = QStringLiteral("%1 (%2 > %3)").arg(subject, langs[static_cast<size_t>(pr.source)].name,
+                                                                langs[static_cast<size_t>(pr.target)].name);
+
+            // Who does the work, and what it costs.
+            const auto &candidates = m_pairTranslators[static_cast<size_t>(pr.pair)];
+            const int translatorIndex = candidates.empty()
+                ? m_rng.between(0, static_cast<int>(m_translators.size()) - 1)
+                : m_rng.pick(candidates);
+            const Person &tr = m_translators[static_cast<size_t>(translatorIndex)];
+            const QDate trStart = day;
+            const QDate trEnd = day.addDays(m_rng.between(1, 10));
+            const int payable = words[0] + words[3] + words[2] * 6 / 10 + (words[1] + words[4]) * 3 / 10;
+            std::vector<CostRow> trRows;
+            trRows.push_back({tr.mainRate, QStringLiteral("PAROLA"), Money(std::max(payable, 1)), tr.mainPrice});
+            if (m_rng.chance(15))
+                trRows.push_back({QStringLiteral("T-REVISIONE"), QStringLiteral("ORA"), Money(m_rng.between(1, 4)),
+                                  Money(25)});
+            Money trTotal;
+            for (const auto &[rate, unit, qty, price] : trRows)
+                trTotal += qty * price;
+
+            int designerIndex = -1;
+            Money grTotal, grQuantity;
+            QDate grStart, grEnd;
+            if (dtp) {
+                designerIndex = m_rng.between(0, static_cast<int>(m_designers.size()) - 1);
+                grQuantity = e.dtpQuantity;
+                grTotal = grQuantity * Money::fromRaw(35000);
+                grStart = trEnd;
+                grEnd = trEnd.addDays(m_rng.between(1, 4));
+            }
+            const QDate workEnd = dtp ? grEnd : trEnd;
+            delivery = std::max(delivery, workEnd.addDays(1));
+
+            const bool trPaid = feeRunDate(trEnd) <= kLastDay;
+            const bool grPaid = dtp && feeRunDate(grEnd) <= kLastDay;
+            const QString feesState = trPaid && grPaid ? QStringLiteral("TG")
+                                      : trPaid        ? QStringLiteral("T")
+                                      : grPaid        ? QStringLiteral("G")
+                                                      : QStringLiteral("NO");
+
+            const Value instructions =
+                orNull(m_rng.chance(20), QStringLiteral("Rispettare il glossario del cliente"));
+            // The card row must exist before its elements: write them after it.
+            writes.push_back([=, this, &c]() {
+                inserter("ELEMENTISCHEDA",
+                         "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, DATAINIZIO, NUMEROELEMENTO, "
+                         "IDSCHEDA, IDGRAFICO, IDTRADUTTORE, LINGUASOURCE, DESCRIZIONE, LINGUATARGET, ISTRUZIONI, TOTALE, "
+                         "TOTALETRADUTTORE, TOTALEGRAFICO, QUANTITATARIFFA, QUANTITATARIFFA100, QUANTITATARIFFA7599, "
+                         "QUANTITATARIFFALESS75, QUANTITARIPETIZIONI, TARIFFA, TARIFFA100, TARIFFALESS75, TARIFFA7599, "
+                         "RIPETIZIONI, FORFAIT, STATOCOMPETENZAMINIMA, COMPETENZAMINIMA, PERCENTUALEVARIAZIONE, "
+                         "TOTALEVARIAZIONE, TOTMEMORIATRAD, ELEMENTOTARCLIENTE, DTP, QTADTP, COSTOUNITARIODTP, TOTALEDTP, "
+                         "COMPENSIGENERATI, INIZIOTRADUTTORE, FINETRADUTTORE, INIZIOGRAFICO, FINEGRAFICO, "
+                         "PERCSCONTOTARIFFE, PERCSCONTOTOTALE")
+                    .insert({c.code, c.numericCode, c.id, 1, progressive, day, n, cardId,
+                             dtp ? Value(m_designers[static_cast<size_t>(designerIndex)].id) : Value(), tr.id,
+                             langs[static_cast<size_t>(pr.source)].name, e.description,
+                             langs[static_cast<size_t>(pr.target)].name,
+                             instructions, total, trTotal,
+                             grTotal, orNull(e.hasBand[0], e.quantity[0]), orNull(e.hasBand[1], e.quantity[1]),
+                             orNull(e.hasBand[2], e.quantity[2]), orNull(e.hasBand[3], e.quantity[3]),
+                             orNull(e.hasBand[4], e.quantity[4]), pr.full, pr.match100, pr.below75, pr.match7599,
+                             pr.repetitions, orNull(!forfait.isZero(), forfait), minimumApplied ? "SI" : "NO", pr.minimum,
+                             urgency, surcharge, orNull(!e.memory.isZero(), e.memory), "PAROLA",
+                             dtp ? Value("PAGINA") : Value(""), e.dtpQuantity, e.dtpPrice, dtpTotal, feesState, trStart,
+                             trEnd, orNull(dtp, grStart), orNull(dtp, grEnd), Money(), e.discountPercent});
+                for (const auto &[rate, unit, qty, price] : trRows)
+                    inserter("TARIFFETRADUTTORIELEMENTO",
+                             "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, DATAINIZIO, "
+                             "NUMEROELEMENTO, TARIFFATRADUTTORE, IDSCHEDA, QUANTITA, ELEMENTO, PREZZO, TOTALE")
+                        .insert({c.code, c.numericCode, c.id, 1, progressive, day, n, rate, cardId, qty, unit, price,
+                                 qty * price});
+                if (dtp)
+                    inserter("TARIFFEGRAFICIELEMENTO",
+                             "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, DATAINIZIO, "
+                             "NUMEROELEMENTO, TARIFFAGRAFICO, IDSCHEDA, QUANTITA, ELEMENTO, PREZZO, TOTALE")
+                        .insert({c.code, c.numericCode, c.id, 1, progressive, day, n, "G-DTP-PAGINA", cardId,
+                                 grQuantity, "PAGINA", Money::fromRaw(35000), grTotal});
+            });
+
+            for (const auto &[rate, unit, qty, price] : trRows) {
+                if (trEnd <= kLastDay)
+                    m_feeLines[monthKey(trEnd)].push_back(
+                        FeeLine{cardId, n, true, translatorIndex, qty, price, qty * price, unit,
+                                QStringLiteral("TRADUZIONE %1 -> %2")
+                                    .arg(langs[static_cast<size_t>(pr.source)].name,
+                                         langs[static_cast<size_t>(pr.target)].name)});
+            }
+            if (dtp && grEnd <= kLastDay)
+                m_feeLines[monthKey(grEnd)].push_back(FeeLine{cardId, n, false, designerIndex, grQuantity,
+                                                              Money::fromRaw(35000), grTotal, QStringLiteral("PAGINA"),
+                                                              QString()});
+            cardTotal += total;
+            translatorsTotal += trTotal;
+            designersTotal += grTotal;
+            inv.elements.push_back(e);
+        }
+
+        // Card totals, as the job-card window computes them.
+        const Money discount = m_rng.chance(5) ? percentOf(cardTotal, Money(5)).roundedToCents() : Money();
+        const Money discounted = cardTotal - discount;
+        inv.certificationQuantity = certification ? Money(m_rng.between(1, 3)) : Money();
+        inv.certificationPrice = certification ? Money(35) : Money();
+        inv.certificationTotal = (inv.certificationQuantity * inv.certificationPrice).roundedToCents();
+        inv.shipping = m_rng.chance(3) ? Money(12) : Money();
+        const Money beforeRounding = discounted + inv.certificationTotal + inv.shipping;
+        inv.rounding = m_rng.chance(40) ? -(beforeRounding - beforeRounding.floorUnits()) : Money();
+        const Money finalTotal = beforeRounding + inv.rounding;
+        const Money costs = translatorsTotal + designersTotal;
+        const Money revenue = finalTotal - costs;
+        const Value marginOnRevenue =
+            finalTotal.isZero() ? Value() : Value((revenue / finalTotal * 100).roundedToCents());
+        const Value marginOnCost = costs.isZero() ? Value() : Value((revenue / costs * 100).roundedToCents());
+
+        const QDate consegna = delivery;
+        const bool closed = consegna.addDays(5) <= kLastDay;
+        const bool free = m_rng.chance(1);
+        const QDate invoiceDate = nextWeekday(consegna.addDays(m_rng.between(0, 6)));
+        const bool invoiced = closed && !free && invoiceDate <= kLastDay && m_rng.chance(97);
+        inv.invoiceId = invoiced ? ++m_lastInvoiceId : 0;
+
+        // The quote the card came from, if any, written first.
+        int quoteId = 0;
+        if (m_rng.chance(65))
+            quoteId = writeQuote(c, day.addDays(-m_rng.between(1, 12)), subject, kind, inv, urgency, cardId,
+                                 QStringLiteral("APPROVATO"));
+        if (m_rng.chance(25))
+            writeQuote(c, day.addDays(-m_rng.between(0, 20)), text(m_rng.pick(demo::jobSubjects())), kind, inv, urgency, 0,
+                       m_rng.chance(70) ? QStringLiteral("RESPINTO") : QStringLiteral("APERTO"));
+
+        inserter("SCHEDE",
+                 "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, DATAINIZIO, IDSCHEDA, "
+                 "NUMEROORDINE, SETTORE, DESCRIZIONE, REFERENTE, IDREFERENTE, CONTATTOPM, REFERENTEAMMINISTRATIVO, "
+                 "SOFTWARE, DATACONSEGNA, ISTRUZIONI, TOTALE, TOTALETRADUTTORI, TOTALEGRAFICI, TOTALECOSTI, PM, "
+                 "IDFATTURACLIENTE, RAGIONECLIENTE, NOMECLIENTE, STATO, FATTURATO, RICAVO, MARGINERICAVO, "
+                 "MARGINECOSTO, COMPENSIGENERATI, ARROTONDAMENTO, TOTALEARROTONDATO, SCONTO, TOTALESCONTATO, "
+                 "IDPREVENTIVO, OMAGGIO, TIPODOC, QTAASSEVERAZIONE, PUASSEVERAZIONE, TOTALEASSEVERAZIONE, "
+                 "TOTALESPEDIZIONE")
+            .insert({c.code, c.numericCode, c.id, 1, progressive, day, cardId, orderNumber, c.sector, subject, c.email,
+                     orNull(contact.first != 0, contact.first), pm.email, orNull(!c.adminContact.isEmpty(), c.adminContact),
+                     text(m_rng.pick(demo::softwareNames())), consegna,
+                     orNull(m_rng.chance(30), QStringLiteral("Consegna in formato originale")), cardTotal,
+                     translatorsTotal, designersTotal, costs, pm.code, orNull(invoiced, inv.invoiceId), c.name,
+                     orNull(!c.firstName.isEmpty(), c.firstName), closed ? "CHIUSO" : "APERTO", invoiced ? "SI" : "NO",
+                     revenue, marginOnRevenue, marginOnCost, "NO", inv.rounding, finalTotal, discount, discounted,
+                     orNull(quoteId != 0, quoteId), free ? "SI" : "NO", kind, inv.certificationQuantity,
+                     inv.certificationPrice, inv.certificationTotal, inv.shipping});
+        for (const auto &write : writes)
+            write();
+        ++m_cardsWritten;
+
+        if (invoiced)
+            schedule(invoiceDate, [this, inv = std::move(inv), invoiceDate]() { writeInvoice(inv, invoiceDate); });
+    }
+
+    int writeQuote(const Customer &c, QDate date, const QString &subject, const QString &kind, const InvoiceCard &card,
+                   Money urgency, int cardId, const QString &state)
+    {
+        const auto langs = demo::languages();
+        const int id = ++m_lastQuoteId;
+        const int progressive = ++m_quoteProgressive[{c.id, date.year()}];
+        const DemoUserRow &author = m_rng.pick(m_salesPeople);
+        const DemoUserRow &pm = m_rng.pick(m_projectManagers);
+        const QString code = QStringLiteral("%1_CL%2%3_1_%4")
+                                 .arg(author.initials)
+                                 .arg(c.id, 6, 10, QLatin1Char('0'))
+                                 .arg(c.numericCode)
+                                 .arg(progressive, 4, 10, QLatin1Char('0'));
+        static const char *const bandColumn[5] = {"TARIFFA", "TARIFFA100", "TARIFFA7599", "TARIFFALESS75", "RIPETIZIONI"};
+        static const char *const bandCaption[5] = {"Tariffa Piena", "Trados 100", "Trados 75% - 99%", "Trados < 75%",
+                                                   "Repetition"};
+        Money works, layout;
+        for (const InvoiceElement &e : card.elements) {
+            for (int b = 0; b < 5; ++b)
+                if (e.hasBand[b])
+                    works += e.quantity[b] * e.price[b];
+            layout += e.dtpQuantity * e.dtpPrice;
+        }
+        const Money worksAndLayout = works + layout;
+        const Money surcharge = percentOf(worksAndLayout, urgency).roundedToCents();
+        const Money gross = worksAndLayout + surcharge + card.certificationTotal + card.shipping;
+        const Money rounding = gross - gross.floorUnits();
+        inserter("PREVENTIVI",
+                 "IDPREVENTIVO, CODICECLIENTE, CODICENUMERICO, IDCLIENTE, SIGLACREATORE, PROGRESSIVO, TIPOPREVENTIVO, "
+                 "STATO, DATAPREV, DATAACCETTAZIONE, CODICEPREV, DATICLIENTE, RIFCLIENTE, IDREFERENTE, REFERENTI, "
+                 "OGGETTO, CODICECREATORE, CREATORE, CODICERESPONSABILE, RESPONSABILECOMMESSA, MAILRESPONSABILE, "
+                 "CONSEGNA, MODALITACONSEGNA, PAGAMENTO, VALIDITA, TOTALELAVORI, SCONTOLAVORI, TOTALESCONTOLAVORI, "
+                 "TOTALELAVORIDTP, SCONTOTOTALE, TOTALESCONTOTOTALE, TOTALEIMPAGINAZIONE, ARROTONDAMENTO, TOTALE, "
+                 "IDSCHEDA, URGENZA, PERCENTUALEURGENZA, VALOREURGENZA, TIPODOC, QTAASSEVERAZIONE, PUASSEVERAZIONE, "
+                 "TOTALEASSEVERAZIONE, TOTALESPEDIZIONE")
+            .insert({id, c.code, c.numericCode, c.id, author.initials, progressive, "1", state, date,
+                     orNull(state == QLatin1String("APPROVATO"), date.addDays(1)), code, c.name,
+                     orNull(m_rng.chance(30), QStringLiteral("Vs. richiesta del %1").arg(date.toString(QStringLiteral("dd/MM/yyyy")))),
+                     orNull(!c.contacts.empty(), c.contacts.empty() ? 0 : c.contacts.front().first),
+                     orNull(!c.contacts.empty(), c.contacts.empty() ? QString() : c.contacts.front().second), subject,
+                     author.code, author.name, pm.code, pm.name, pm.email,
+                     QStringLiteral("%1 giorni lavorativi").arg(m_rng.between(3, 15)), "Posta elettronica",
+                     QStringLiteral("Come da accordi"), "30 giorni", works, Money(), Money(), worksAndLayout, Money(),
+                     Money(), layout, rounding, gross - rounding, orNull(cardId != 0, cardId),
+                     urgency.isZero() ? "NO" : "SI", urgency, surcharge, kind, card.certificationQuantity,
+                     card.certificationPrice, card.certificationTotal, card.shipping});
+        // Lines after their quote (foreign key).
+        int line = 0;
+        for (const InvoiceElement &e : card.elements) {
+            const QString pair = QStringLiteral("%1>%2").arg(langs[static_cast<size_t>(e.source)].name,
+                                                             langs[static_cast<size_t>(e.target)].name);
+            for (int b = 0; b < 5; ++b) {
+                if (!e.hasBand[b])
+                    continue;
+                inserter("PREVPROD",
+                         "RIGA, IDPREVENTIVO, TIPO, DESCTARIFFA, TIPOTARIFFA, DESCTIPOTARIFFA, TARIFFA, QUANTITA, "
+                         "ELEMENTOTARIFFA, RIFERIMENTODOC")
+                    .insert({++line, id, "Traduzione", pair, bandColumn[b], bandCaption[b], e.price[b], e.quantity[b],
+                             "PAROLA", subject});
+            }
+            if (!e.dtpQuantity.isZero()) {
+                const Money total = e.dtpQuantity * e.dtpPrice;
+                inserter("PREVPROD",
+                         "RIGA, IDPREVENTIVO, TIPO, DESCTARIFFA, FRASEIMPAGINAZIONE, DESCIMPAGINAZIONE, "
+                         "COSTOIMPAGINAZIONE, QUANTITAIMPAGINAZIONE, TOTALEIMPAGINAZIONE, RIFERIMENTODOC")
+                    .insert({++line, id, "Z", pair, "Impaginazione nel formato originale", "PAGINA", e.dtpPrice,
+                             e.dtpQuantity, total, subject});
+            }
+        }
+        return id;
+    }
+
+    // ---- invoices ----
+    struct InvoiceLine {
+        QString code, description, unit, account, subAccount;
+        Money quantity, price, discountPercent;
+    };
+
+    void writeInvoice(const InvoiceCard &card, QDate date)
+    {
+        const auto langs = demo::languages();
+        const Customer &c = m_customers[static_cast<size_t>(card.customer)];
+        static const char *const bandText[5] = {"TARIFFA PIENA ", "TARIFFA TRADOS 100% ", "TARIFFA TRADOS 75%-99% ",
+                                                "TARIFFA TRADOS < 75% ", "TARIFFA RIPETIZIONI "};
+        std::vector<InvoiceLine> lines;
+        lines.push_back({QString(), card.elements.front().description, QString(), "00", "00", Money(), Money(), Money()});
+        for (const InvoiceElement &e : card.elements) {
+            const QString code = card.orderNumber + QLatin1Char('-') + QString::number(e.number);
+            const QString pair = QStringLiteral("%1 -> %2").arg(langs[static_cast<size_t>(e.source)].name,
+                                                                langs[static_cast<size_t>(e.target)].name);
+            if (e.minimumApplied) {
+                lines.push_back({code, QStringLiteral("MINIMO FATTURABILE TRADUZIONE ") + pair, QString(), "23", "01",
+                                 Money(1), e.minimum, Money()});
+                continue;
+            }
+            for (int b = 0; b < 5; ++b)
+                if (e.hasBand[b])
+                    lines.push_back({code, QString::fromLatin1(bandText[b]) + pair, QStringLiteral("PAROLA"), "23", "01",
+                                     e.quantity[b], e.price[b], e.discountPercent});
+            if (!e.dtpQuantity.isZero())
+                lines.push_back({code, QStringLiteral("DTP PAGINA"), QString(), "23", "02", e.dtpQuantity, e.dtpPrice,
+                                 e.discountPercent});
+            if (!e.memory.isZero())
+                lines.push_back({code, QStringLiteral("ADDEBITO PER MANTENIMENTO VOSTRA TRADUZIONE NEI NOSTRI ARCHIVI"),
+                                 QStringLiteral("NR"), "23", "03", Money(1), e.memory, Money()});
+            if (!e.surcharge.isZero())
+                lines.push_back({code, QStringLiteral("ADDEBITO SPESE URGENZA"), QStringLiteral("NR"), "23", "07",
+                                 Money(1), e.surcharge, Money()});
+        }
+        if (!card.certificationTotal.isZero())
+            lines.push_back({QString(), QStringLiteral("ASSEVERAZIONE SU ORDINE %1\n").arg(card.orderNumber), QString(),
+                             "23", "05", card.certificationQuantity, card.certificationPrice, Money()});
+        if (!card.shipping.isZero())
+            lines.push_back({QString(), QStringLiteral("SPESE DI SPEDIZIONE SU ORDINE %1\n").arg(card.orderNumber),
+                             QString(), "23", "05", Money(1), card.shipping, Money()});
+        if (!card.rounding.isZero())
+            lines.push_back({QString(), QStringLiteral("ARROTONDAMENTO SU ORDINE %1\n").arg(card.orderNumber), QString(),
+                             "00", "00", Money(1), card.rounding, Money()});
+
+        const VatCode *vat = nullptr;
+        for (const VatCode &v : kVatCodes)
+            if (c.vatCode == QLatin1String(v.code))
+                vat = &v;
+        const Money vatPercent = vat ? Money(vat->percent) : Money(22);
+        const bool taxable = !vat || QLatin1String(vat->taxable) == QLatin1String("S");
+
+        Money totProd, totDiscount, net;
+        std::map<std::pair<QString, QString>, Money> groups;
+        const int id = card.invoiceId;
+        struct LineAmounts {
+            Money gross, discount, net;
+        };
+        std::vector<LineAmounts> amounts;
+        for (const InvoiceLine &l : lines) {
+            const Money gross = (l.price * l.quantity).roundedToCents();
+            const Money discount = (gross * l.discountPercent / 100).roundedToCents();
+            amounts.push_back({gross, discount, gross - discount});
+            totProd += gross;
+            totDiscount += discount;
+            net += gross - discount;
+            groups[{l.account, l.subAccount}] += gross - discount;
+        }
+        const Money taxableAmount = net;
+        const Money vatAmount = taxable ? (taxableAmount * vatPercent / 100).roundedToCents() : Money();
+        const Money total = taxableAmount + vatAmount;
+        const int number = ++m_invoiceNumber[date.year()];
+
+        const PaymentTerm *term = &kPaymentTerms[0];
+        for (const PaymentTerm &p : kPaymentTerms)
+            if (c.paymentTerm == QLatin1String(p.code))
+                term = &p;
+
+        // Installments: equal parts in cents, the last one takes the remainder.
+        struct Installment {
+            QDate due;
+            Money amount;
+            bool paid;
+            QDate paidOn;
+        };
+        std::vector<Installment> installments;
+        const qint64 totalCents = total.raw() / 100;
+        bool anyPaid = false;
+        for (int i = 0; i < term->installments; ++i) {
+            QDate due = date.addMonths(term->firstMonths + i);
+            if (QLatin1String(term->monthEnd) == QLatin1String("S"))
+                due = QDate(due.year(), due.month(), due.daysInMonth());
+            const qint64 part = i + 1 < term->installments ? totalCents / term->installments
+                                                           : totalCents - totalCents / term->installments * (term->installments - 1);
+            const QDate paidOn = std::max(date, due.addDays(m_rng.between(-3, 25)));
+            const bool paid = paidOn <= kLastDay && m_rng.chance(96);
+            anyPaid = anyPaid || paid;
+            installments.push_back({due, cents(part), paid, paidOn});
+        }
+
+        inserter("FATTURE",
+                 "IDFATTURA, CODICEIVA, CODICEPAGAMENTO, TIPO, ESTERA, NUMERO, DATAFAT, NOME, RAGIONE, INDIRIZZO, "
+                 "CITTA, PROVINCIA, CAP, CF, PIVA, PERCSCONTO, ALIQUOTAIVA, TOTIVA, SPESE, DESCCODICEIVA, ISIMPONIBILE, "
+                 "TOTPROD, TOTSCONTOELEMENTI, TOTSCONTO, NETTO, IMPONIBILE, TOTALE, BANCA, DESCPAGAMENTO, NUMEROCONTO, "
+                 "NUMEROSOTTOCONTO, PAGATO, IDCLIENTE, IBAN")
+            .insert({id, c.vatCode, term->code, "I", "NO", number, date, orNull(!c.firstName.isEmpty(), c.firstName),
+                     c.name, c.address.street, c.address.city, c.address.province, c.address.cap, c.taxCode,
+                     orNull(!c.vatNumber.isEmpty(), c.vatNumber), Money(), vatPercent, vatAmount, Money(),
+                     orNull(vat && *vat->invoiceText, vat ? text(vat->invoiceText) : QString()), taxable ? "S" : "N",
+                     totProd, totDiscount, Money(), net, taxableAmount, total, m_companyBank, term->description, "01",
+                     c.subAccount, anyPaid ? "SI" : "", c.id,
+                     orNull(QLatin1String(term->transfer) == QLatin1String("S"), m_companyIban)});
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const InvoiceLine &l = lines[i];
+            inserter("FATPROD",
+                     "IDFATTURA, LINEA, CODICEP, NOMEP, PREZZO, PREZZOXQTI, PREZZONETTO, SCONTO, PERCSCONTO, QTI, "
+                     "NUMEROCONTO, NUMEROSOTTOCONTO, UM")
+                .insert({id, static_cast<int>(i), orNull(!l.code.isEmpty(), l.code), l.description, l.price,
+                         amounts[i].gross, amounts[i].net, amounts[i].discount, l.discountPercent, l.quantity,
+                         l.account, l.subAccount, l.unit});
+        }
+        int n = 0;
+        for (const auto &[due, amount, paid, paidOn] : installments) {
+            inserter("RATESCADENZA",
+                     "IDRATA, CODICEPAGAMENTO, DATARATA, NUMRATA, IDFATTURA, PAGATA, DATAPAGAMENTO, VALORERATA, CODICEPD")
+                .insert({++m_lastInstallmentId, term->code, due, ++n, id, paid ? "S" : "N", orNull(paid, paidOn), amount,
+                         c.subAccount});
+            if (paid) {
+                const QString what = QStringLiteral("INCASSO FT %1/%2 RATA %3").arg(number).arg(date.year()).arg(n);
+                const QString sub = c.subAccount;
+                const Money value = amount;
+                const QDate on = paidOn;
+                schedule(on, [this, what, sub, value, on]() {
+                    postEntry(on, "C", "020", what, {{"18", "01", value, Money(), what}, {"01", sub, Money(), value, what}},
+                              true);
+                });
+            }
+        }
+
+        // Posting: customer, revenue groups ("00" lines go to 23/01), VAT.
+        Money remembered;
+        auto zero = groups.find({QStringLiteral("00"), QStringLiteral("00")});
+        if (zero != groups.end()) {
+            remembered = zero->second;
+            groups.erase(zero);
+        }
+        if (!remembered.isZero())
+            groups[{QStringLiteral("23"), QStringLiteral("01")}] += remembered;
+        const QString description = QStringLiteral("FATTURA N. %1 DEL %2").arg(number).arg(date.toString(QStringLiteral("dd/MM/yyyy")));
+        std::vector<JournalRow> rows = {{"01", c.subAccount, total, Money(), description}};
+        std::vector<VatRow> vatRows;
+        for (const auto &[key, amount] : groups) {
+            rows.push_back({key.first, key.second, Money(), amount, description});
+            vatRows.push_back({c.vatCode, amount, vatPercent, key.first, key.second});
+        }
+        rows.push_back({"47", "IVAV", Money(), vatAmount, description});
+        const int firstRow = postEntry(date, "V", "100", description, rows, false, number);
+        writeVatRegistration(firstRow, "V", date, "FATTURA", number, number, date, c.subAccount,
+                             c.firstName.isEmpty() ? c.name : c.name + QLatin1Char(' ') + c.firstName,
+                             c.vatNumber.isEmpty() ? c.taxCode : c.vatNumber, description, vatRows, "NORMALE");
+    }
+
+    // ---- journal and VAT register ----
+    // Writes one balanced entry and returns the IDGIORNALE of its first row.
+    int postEntry(QDate date, const char *type, const char *causal, const QString &text, const std::vector<JournalRow> &rows,
+                  bool manual, int protocol = 0)
+    {
+        Money debit, credit;
+        for (const JournalRow &r : rows) {
+            debit += r.debit;
+            credit += r.credit;
+        }
+        if (debit != credit)
+            throw std::logic_error("registrazione non quadrata: " + text.toStdString());
+        const int number = ++m_entryNumber[date.year()];
+        if (protocol == 0)
+            protocol = ++m_protocol[{date.year(), QString::fromLatin1(type)}];
+        const QString causalCode = QString::fromLatin1(causal);
+        int first = 0;
+        short line = 0;
+        for (const JournalRow &r : rows) {
+            const int id = ++m_lastJournalId;
+            if (first == 0)
+                first = id;
+            inserter("GIORNALE",
+                     "IDGIORNALE, NUMEROREGISTRAZIONE, DATAREGISTRAZIONE, RIGA, TIPODOC, TIPO, TIPOINSERIMENTO, "
+                     "NUMEROCAUSALE, DESCRIZIONECAUSALE, DESCRIZIONE, CONTO, SOTTOCONTO, DATAOPERAZIONE, "
+                     "CODICEOPERAZIONE, DARE, AVERE")
+                .insert({id, number, date, ++line, manual ? "M" : "F", type, manual ? "M" : "A", causalCode,
+                         causalDescription(causalCode), (r.description.isEmpty() ? text : r.description).left(100),
+                         r.account, r.subAccount, date, protocol, r.debit, r.credit});
+            ++m_journalRows;
+        }
+        return first;
+    }
+
+    void writeVatRegistration(int id, const char *book, QDate date, const char *kind, int protocol, int documentNumber,
+                              QDate documentDate, const QString &subject, const QString &subjectName,
+                              const QString &taxId, const QString &note, const std::vector<VatRow> &rows,
+                              const char *registerName)
+    {
+        Money total;
+        for (const VatRow &r : rows)
+            total += r.taxable + (r.taxable * r.percent / 100).roundedToCents();
+        inserter("REGISTROIVA",
+                 "IDMOVIVA, TIPOREGISTRO, DATAREG, TIPOMOVIMENTO, NUMPROTOCOLLO, NUMERODOC, DATADOC, DIFFERITA, DF, "
+                 "CODICESOGGETTO, NOMINATIVO, NOTE, TOTALE, REGISTRO")
+            .insert({id, book, date, kind, protocol, documentNumber, documentDate, "N", orNull(!taxId.isEmpty(), taxId),
+                     subject, subjectName, note.left(100), total, registerName});
+        int line = 0;
+        for (const VatRow &r : rows) {
+            const VatCode *vat = nullptr;
+            for (const VatCode &v : kVatCodes)
+                if (r.vatCode == QLatin1String(v.code))
+                    vat = &v;
+            const QString description = vat ? text(vat->description) : QStringLiteral("IVA ORDINARIA 22%");
+            const bool deductible = !vat || QLatin1String(vat->taxable) == QLatin1String("S");
+            const Money tax = (r.taxable * r.percent / 100).roundedToCents();
+            inserter("ELEMENTIREGISTROIVA",
+                     "IDMOVIVA, RIGA, TIPOREGISTRO, CODICEIVA, ASSOGGETTAMENTO, DIFFERITA, IMPONIBILE, ALIQUOTA, "
+                     "IMPORTO, IMPORTOINDETRAIBILE, DETRAIBILE, PERCINDETRAIBILE, NUMEROCONTO, NUMEROSOTTOCONTO, "
+                     "PERCINDEDUCIBILITA")
+                .insert({id, line++, book, r.vatCode, description, "N", r.taxable, r.percent, tax, Money(),
+                         deductible ? "S" : "N", Money(), r.account, r.subAccount, Money()});
+        }
+    }
+
+    // ---- fees ----
+    void scheduleFeeRuns()
+    {
+        // One run per month, for the work finished in the month before.
+        for (QDate m(kFirstDay.year(), kFirstDay.month(), 1); m <= kLastDay; m = m.addMonths(1)) {
+            const QDate run = feeRunDate(m);
+            const int key = monthKey(m);
+            schedule(run, [this, key, run]() { runFees(key, run); });
+        }
+    }
+
+    void runFees(int key, QDate run)
+    {
+        auto it = m_feeLines.find(key);
+        if (it == m_feeLines.end())
+            return;
+        std::vector<FeeLine> lines = std::move(it->second);
+        m_feeLines.erase(it);
+        // One document per person, in the order people first appear.
+        std::map<std::pair<bool, int>, std::vector<const FeeLine *>> perPerson;
+        for (const FeeLine &l : lines)
+            perPerson[{l.translator, l.person}].push_back(&l);
+        Money withheld;
+        for (const auto &[who, personLines] : perPerson) {
+            const bool isTranslator = who.first;
+            const Person &p = isTranslator ? m_translators[static_cast<size_t>(who.second)]
+                                           : m_designers[static_cast<size_t>(who.second)];
+            const FiscalCategory &cat = kCategories[p.category];
+            const bool invoiceKind = QLatin1String(cat.kind) == QLatin1String("FATTURA");
+            Money vatPercent;
+            for (const VatCode &v : kVatCodes)
+                if (QLatin1String(cat.vatCode) == QLatin1String(v.code))
+                    vatPercent = Money(v.percent);
+            if (QLatin1String(cat.vatCode) == QLatin1String(schema::defaultVatCode))
+                vatPercent = Money(22);
+            const Money lineRate = invoiceKind ? vatPercent : Money(cat.withholding);
+            const Money lineRecharge = invoiceKind ? Money() : Money(cat.recharge);
+
+            const int docId = ++m_lastFeeDocId;
+            const int number = ++m_feeNumber[run.year()];
+            Money works;
+            for (const FeeLine *l : personLines) {
+                works += l->total;
+                inserter("NOTECOMPENSI",
+                         "IDNOTA, CODICEIVA, IDCOMPENSO, NUMEROELEMENTO, IDSCHEDA, IMPONIBILE, ALIQUOTA, RIVALSAPERC, "
+                         "DATACOMPENSO, STATOPAGAMENTO, TIPOCOMPENSO, CATEGORIA, IDTRADUTTORE, IDGRAFICO, STATOGENERATO, "
+                         "QUANTITA, ELEMENTOUM, PREZZO, DESCRIZIONE")
+                    .insert({++m_lastFeeLineId, orNull(invoiceKind, cat.vatCode), docId, l->element, l->cardId, l->total,
+                             lineRate, lineRecharge, run, "NO", cat.kind, cat.name,
+                             orNull(isTranslator, p.id), orNull(!isTranslator, p.id), "SI", l->quantity, l->unit,
+                             l->price, l->description});
+            }
+            const Money recharge = percentOf(works, Money(cat.recharge)).roundedToCents();
+            const Money taxable = works + recharge;
+            const Money vat = percentOf(taxable, vatPercent).roundedToCents();
+            const Money withholding = percentOf(taxable, Money(cat.withholding)).roundedToCents();
+            const Money total = taxable + vat - withholding;
+            const QDate paidOn = run.addDays(m_rng.between(20, 40));
+            const bool paid = paidOn <= kLastDay && m_rng.chance(95);
+            const QString supplierInvoice = invoiceKind ? QStringLiteral("%1/%2").arg(m_rng.between(1, 60)).arg(run.year())
+                                                        : QString();
+            inserter("COMPENSI",
+                     "IDCOMPENSO, CODICEIVA, NUMEROCOMPENSO, DATACOMPENSO, TOTALE, IMPONIBILE, TOTALELAVORI, IVA, INPS, "
+                     "ALIQUOTAIVA, ALIQUOTAINPS, RIVALSAPERC, RIVALSA, STATOPAGAMENTO, DATAPAGAMENTO, TIPOCOMPENSO, "
+                     "CATEGORIA, IDTRADUTTORE, IDGRAFICO, COGNOME, NOME, INDIRIZZO, CITTA, CAP, PROV, NAZIONE, PIVA, CF, "
+                     "NUMFATTSOGG, DATAFATTSOGG")
+                .insert({docId, cat.vatCode, number, run, total, taxable, works, vat, withholding, vatPercent,
+                         Money(cat.withholding), Money(cat.recharge), recharge, paid ? "SI" : "NO", orNull(paid, paidOn),
+                         cat.kind, cat.name, orNull(isTranslator, p.id), orNull(!isTranslator, p.id), p.surname,
+                         p.firstName, p.address.street, p.address.city, p.address.cap, p.address.province, p.country,
+                         orNull(!p.vatNumber.isEmpty(), p.vatNumber), orNull(!p.taxCode.isEmpty(), p.taxCode),
+                         orNull(invoiceKind, supplierInvoice), orNull(invoiceKind, run)});
+
+            // Graphic designers have no ledger sub-account: only translators' fees are posted.
+            if (!isTranslator)
+                continue;
+            const QString description = QStringLiteral("COMPENSO N. %1 %2 %3").arg(number).arg(p.surname, p.firstName);
+            std::vector<JournalRow> rows = {{"30", "01", taxable, Money(), description}};
+            if (!vat.isZero())
+                rows.push_back({"47", "IVAA", vat, Money(), description});
+            rows.push_back({"14", p.subAccount, Money(), total, description});
+            if (!withholding.isZero())
+                rows.push_back({"48", "01", Money(), withholding, description});
+            const int protocol = ++m_protocol[{run.year(), QStringLiteral("A")}];
+            const int first = postEntry(run, "A", "004", description, rows, false, protocol);
+            withheld += withholding;
+            if (invoiceKind)
+                writeVatRegistration(first, "A", run, "FATTURA", protocol, number, run, p.subAccount,
+                                     p.surname + QLatin1Char(' ') + p.firstName,
+                                     p.vatNumber.isEmpty() ? p.taxCode : p.vatNumber, description,
+                                     {{QString::fromLatin1(cat.vatCode), taxable, vatPercent, "30", "01"}}, "NORMALE");
+            if (paid) {
+                const QString what = QStringLiteral("PAGAMENTO COMPENSO N. %1/%2").arg(number).arg(run.year());
+                const QString sub = p.subAccount;
+                schedule(paidOn, [this, what, sub, total, paidOn]() {
+                    postEntry(paidOn, "C", "022", what, {{"14", sub, total, Money(), what}, {"18", "01", Money(), total, what}},
+                              true);
+                });
+            }
+        }
+        if (!withheld.isZero()) {
+            const QDate due = QDate(run.year(), run.month(), 16);
+            const QString what = QStringLiteral("VERSAMENTO RITENUTE F24 %1").arg(run.toString(QStringLiteral("MM/yyyy")));
+            schedule(nextWeekday(due), [this, what, withheld, due]() {
+                postEntry(nextWeekday(due), "C", "042", what,
+                          {{"48", "01", withheld, Money(), what}, {"18", "01", Money(), withheld, what}}, true);
+            });
+        }
+    }
+
+    // Fee lines of work finished too late for a run: generated, not yet gathered.
+    void writePendingFeeLines()
+    {
+        for (const auto &[key, lines] : m_feeLines) {
+            const QDate generated = kLastDay;
+            for (const FeeLine &l : lines) {
+                const Person &p = l.translator ? m_translators[static_cast<size_t>(l.person)]
+                                               : m_designers[static_cast<size_t>(l.person)];
+                const FiscalCategory &cat = kCategories[p.category];
+                const bool invoiceKind = QLatin1String(cat.kind) == QLatin1String("FATTURA");
+                inserter("NOTECOMPENSI",
+                         "IDNOTA, CODICEIVA, IDCOMPENSO, NUMEROELEMENTO, IDSCHEDA, IMPONIBILE, ALIQUOTA, RIVALSAPERC, "
+                         "DATACOMPENSO, STATOPAGAMENTO, TIPOCOMPENSO, CATEGORIA, IDTRADUTTORE, IDGRAFICO, STATOGENERATO, "
+                         "QUANTITA, ELEMENTOUM, PREZZO, DESCRIZIONE")
+                    .insert({++m_lastFeeLineId, orNull(invoiceKind, cat.vatCode), Value(), l.element, l.cardId, l.total,
+                             invoiceKind ? Money(22) : Money(cat.withholding), invoiceKind ? Money() : Money(cat.recharge),
+                             generated, "NO", cat.kind, cat.name, orNull(l.translator, p.id), orNull(!l.translator, p.id),
+                             "NO", l.quantity, l.unit, l.price, l.description});
+            }
+            Q_UNUSED(key);
+        }
+        m_feeLines.clear();
+    }
+
+    // ---- purchases and other entries, to give the journal its volume ----
+    void makeOtherEntry(QDate day)
+    {
+        if (m_suppliers.empty() || m_rng.chance(10)) {
+            const Money fee = cents(m_rng.between(150, 4500));
+            const QString what = QStringLiteral("COMMISSIONI E SPESE BANCARIE");
+            postEntry(day, "C", "041", what, {{"31", "04", fee, Money(), what}, {"18", "01", Money(), fee, what}}, true);
+            return;
+        }
+        static const char *const costAccounts[][2] = {{"30", "03"}, {"30", "04"}, {"31", "01"},
+                                                      {"31", "02"}, {"31", "03"}, {"31", "05"}};
+        const Supplier &s = m_rng.pick(m_suppliers);
+        const auto &cost = costAccounts[m_rng.between(0, 5)];
+        const Money taxable = cents(m_rng.between(2000, 300000));
+        const Money vat = percentOf(taxable, Money(22)).roundedToCents();
+        const Money total = taxable + vat;
+        const QDate documentDate = day.addDays(-m_rng.between(0, 10));
+        const int documentNumber = m_rng.between(1, 9999);
+        const QString description = QStringLiteral("FATT N. %1").arg(documentNumber);
+        const int protocol = ++m_protocol[{day.year(), QStringLiteral("A")}];
+        const int first = postEntry(day, "A", "004", description,
+                                    {{cost[0], cost[1], taxable, Money(), description},
+                                     {"47", "IVAA", vat, Money(), description},
+                                     {"12", s.subAccount, Money(), total, description}},
+                                    false, protocol);
+        writeVatRegistration(first, "A", day, "FATTURA", protocol, documentNumber, documentDate, s.subAccount, s.name,
+                             s.vatNumber, description, {{QStringLiteral("22"), taxable, Money(22), cost[0], cost[1]}},
+                             "NORMALE");
+        const QDate due = documentDate.addDays(30);
+        const QDate paidOn = due.addDays(m_rng.between(-5, 10));
+        const bool paid = paidOn <= kLastDay && m_rng.chance(95);
+        inserter("SCADENZE",
+                 "IDSCADENZA, CODICEPAGAMENTO, IDMOVIVA, TIPOREGISTRO, NUMERODOC, NUMRATA, DATADOC, SOGGETTO, TOTALE, "
+                 "DATASCADENZA, PAGATO, DATAPAGAMENTO, VALORERATA, IDFORNITORE, IDGIORNALE, CODICEPD, MASTRO")
+            .insert({++m_lastPayableId, "BB30", first, "A", QString::number(documentNumber), 1, documentDate, s.name, total,
+                     due, paid ? "SI" : "NO", orNull(paid, paidOn), total, s.id, first, s.subAccount, "12"});
+        if (paid) {
+            const QString what = QStringLiteral("PAGAMENTO FATT N. %1 %2").arg(documentNumber).arg(s.name).left(100);
+            const QString sub = s.subAccount;
+            schedule(paidOn, [this, what, sub, total, paidOn]() {
+                postEntry(paidOn, "C", "021", what, {{"12", sub, total, Money(), what}, {"18", "01", Money(), total, what}},
+                          true);
+            });
+        }
+    }
+
+    void updateCompany()
+    {
+        db::Transaction tr(m_connection, QStringLiteral("DemoCompanyTR"), db::Isolation::ReadCommitted);
+        db::Statement st(tr, QStringLiteral("UPDATE PRIVATO SET INDIRIZZO = :indirizzo, CITTA = :citta, CAP = :cap, "
+                                            "PROV = :prov, TEL = :tel, EMAIL = :email, URL = :url, PIVA = :piva, CF = :cf, "
+                                            "BANCA = :banca, IBAN = :iban, REGISTROIMPRESE = :rea, "
+                                            "FOROCOMPETENTE = :foro, MAILINTERPRETARIATO = :interpretariato, "
+                                            "MAILAMMINISTRAZIONE = :amministrazione"));
+        st.bind(QStringLiteral("indirizzo"), "Via dei Traduttori, 12");
+        st.bind(QStringLiteral("citta"), "Bologna");
+        st.bind(QStringLiteral("cap"), "40121");
+        st.bind(QStringLiteral("prov"), "BO");
+        st.bind(QStringLiteral("tel"), "051 1234567");
+        st.bind(QStringLiteral("email"), "info@versatio-demo.it");
+        st.bind(QStringLiteral("url"), "www.versatio-demo.it");
+        st.bind(QStringLiteral("piva"), m_companyVatNumber);
+        st.bind(QStringLiteral("cf"), m_companyVatNumber);
+        st.bind(QStringLiteral("banca"), m_companyBank);
+        st.bind(QStringLiteral("iban"), m_companyIban);
+        st.bind(QStringLiteral("rea"), "BO-123456");
+        st.bind(QStringLiteral("foro"), "Bologna");
+        st.bind(QStringLiteral("interpretariato"), "interpretariato@versatio-demo.it");
+        st.bind(QStringLiteral("amministrazione"), "amministrazione@versatio-demo.it");
+        st.execute();
+        tr.commit();
+    }
+
+public:
+    void prepare()
+    {
+        const QString firstTen = QStringLiteral("0412345") + QStringLiteral("037");
+        m_companyVatNumber = firstTen + QString::number(vatNumberCheckDigit(firstTen));
+        m_companyBank = QStringLiteral("Intesa Sanpaolo - Filiale di Bologna");
+        m_companyIban = QStringLiteral("IT60X0542811101000000123456");
+        scheduleFeeRuns();
+    }
+
+private:
+    db::Connection &m_connection;
+    DemoSize m_size;
+    QString m_adminCode;
+    ProgressCallback m_progress;
+    Rng m_rng;
+    BulkLoader m_loader;
+    std::vector<std::unique_ptr<TableInserter>> m_inserters;
+    std::unordered_map<const char *, TableInserter *> m_inserterIndex;
+
+    std::vector<PriceRow> m_defaultPrices;
+    std::vector<std::vector<int>> m_pairTranslators;
+    std::vector<Customer> m_customers;
+    std::vector<Person> m_translators, m_designers;
+    std::vector<Supplier> m_suppliers;
+    std::vector<DemoUserRow> m_projectManagers, m_salesPeople;
+    std::vector<DemoUser> m_createdUsers;
+    QString m_companyVatNumber, m_companyBank, m_companyIban;
+
+    std::multimap<qint64, Event> m_events;
+    std::map<int, std::vector<FeeLine>> m_feeLines;   // by month of the work's end
+    std::map<std::pair<int, int>, int> m_cardProgressive, m_quoteProgressive;
+    std::map<int, int> m_invoiceNumber, m_entryNumber, m_feeNumber;
+    std::map<std::pair<int, QString>, int> m_protocol;
+
+    int m_lastCardId = 0, m_lastQuoteId = 0, m_lastInvoiceId = 0, m_lastInstallmentId = 0, m_lastJournalId = 0,
+        m_lastFeeDocId = 0, m_lastFeeLineId = 0, m_lastPayableId = 0;
+    int m_cardsWritten = 0;
+    int m_lastReportedStep = -1;
+    qint64 m_journalRows = 0;
+};
+
+} // namespace
+
+DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const QString &adminCode,
+                        const ProgressCallback &progress)
+{
+    if (size.customers < 1 || size.translators < 1 || size.suppliers < 1 || size.jobCards < 0)
+        throw std::invalid_argument("dimensioni dei dati dimostrativi non valide");
+    Generator g(connection, size, adminCode, progress);
+    g.prepare();
+    return g.run();
+}
+
+void moveGeneratorsPastKeys(db::Connection &connection)
+{
+    struct Key {
+        const char *generator, *table, *column;
+    };
+    static const Key keys[] = {
+        {"CLIENTI_GEN", "CLIENTI", "IDCLIENTE"},
+        {"REFERENTI_GEN", "REFERENTI", "IDREFERENTE"},
+        {"SCHEDAID_GEN", "SCHEDE", "IDSCHEDA"},
+        {"PREVENTIVIID_GEN", "PREVENTIVI", "IDPREVENTIVO"},
+        {"FATTURAID_GEN", "FATTURE", "IDFATTURA"},
+        {"RATESCADENZAID_GEN", "RATESCADENZA", "IDRATA"},
+        {"NOTECOMPENSIID_GEN", "NOTECOMPENSI", "IDNOTA"},
+        {"COMPENSIID_GEN", "COMPENSI", "IDCOMPENSO"},
+        {"SCADENZEID_GEN", "SCADENZE", "IDSCADENZA"},
+        {"GIORNALEID_GEN", "GIORNALE", "IDGIORNALE"},
+        {schema::vatRegistrationGenerator, "REGISTROIVA", "IDMOVIVA"},
+    };
+    db::Transaction tr(connection, QStringLiteral("DemoGeneratorsTR"), db::Isolation::ReadCommitted);
+    for (const Key &k : keys) {
+        const QString generator = QString::fromLatin1(k.generator);
+        const QString table = QString::fromLatin1(k.table);
+        const QString column = QString::fromLatin1(k.column);
+        if (!db::isSqlIdentifier(generator) || !db::isSqlIdentifier(table) || !db::isSqlIdentifier(column))
+            throw std::invalid_argument("nome non valido per un generatore: " + generator.toStdString());
+        db::Statement maxKey(tr, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+        const std::int64_t largest = maxKey.scalar().toInt();
+        db::Statement current(tr, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator));
+        const std::int64_t now = current.scalar().toInt();
+        if (now >= largest)
+            continue;
+        // GEN_ID with a parameter step moves the generator in the statement's
+        // own right, without DDL and without putting a value into the SQL text.
+        db::Statement step(tr, QStringLiteral("SELECT GEN_ID(%1, CAST(:passo AS BIGINT)) FROM RDB$DATABASE").arg(generator));
+        step.bind(QStringLiteral("passo"), Value(largest - now));
+        step.scalar();
+    }
+    tr.commit();
+}
+
+} // namespace versatio::admin
