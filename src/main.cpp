@@ -1,0 +1,16 @@
+#include "app/Startup.h"
+#include "app/Windows.h"
+#include "masterdata/codes/CodeTableWindows.h"
+#include "masterdata/parties/PartyWindows.h"
+#include "sales/jobcards/JobCardWindows.h"
+#include "sales/quotes/QuoteWindows.h"
+
+int main(int argc, char **argv)
+{
+    using namespace versatio;
+    app::addWindowRegistration(&masterdata::registerCodeTableWindows);
+    app::addWindowRegistration(&masterdata::registerPartyWindows);
+    app::addWindowRegistration(&sales::registerQuoteWindows);
+    app::addWindowRegistration(&sales::registerJobCardWindows);
+    return app::runProgram(argc, argv);
+}

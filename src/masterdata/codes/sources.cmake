@@ -1,0 +1,3 @@
+list(APPEND MASTERDATA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CodeTableWindows.cpp
+)

@@ -1,0 +1,15 @@
+#include "sales/jobcards/JobCardWindows.h"
+
+#include "app/TData.h"
+#include "app/TMainForm.h"
+
+namespace versatio::sales {
+
+void registerJobCardWindows(app::TMainForm &main, app::TData &data, ui::Prompter &prompter)
+{
+    (void)main;
+    (void)data;
+    (void)prompter;
+}
+
+} // namespace versatio::sales

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace versatio::ui {
+class Prompter;
+}
+namespace versatio::app {
+class TData;
+class TMainForm;
+}
+
+namespace versatio::sales {
+
+// Gives the main window this area's windows.
+void registerQuoteWindows(app::TMainForm &main, app::TData &data, ui::Prompter &prompter);
+
+} // namespace versatio::sales

@@ -1,0 +1,3 @@
+list(APPEND SALES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QuoteWindows.cpp
+)
