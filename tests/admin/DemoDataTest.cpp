@@ -1,0 +1,340 @@
+// The small demo, built once by the admin command, checked against the rules
+// the program relies on.
+
+#include "admin/AdminCommand.h"
+#include "admin/DemoData.h"
+#include "admin/PartyCodes.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "schema/PasswordHash.h"
+#include "support/DatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <memory>
+
+using namespace versatio;
+
+namespace {
+
+class SmallDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString dir = testsupport::testFolder() + QStringLiteral("/demo-small");
+        QDir(dir).removeRecursively();
+        QTextStream out(&s_output);
+        QTextStream err(&s_errors);
+        s_exitCode = admin::runAdminCommand({QStringLiteral("create"), dir, QStringLiteral("--demo"),
+                                             QStringLiteral("small"), QStringLiteral("--admin-password"),
+                                             testsupport::testAdminPassword()},
+                                            out, err);
+        s_path = dir + QStringLiteral("/Database/RidoDE.GDB");
+    }
+    static void TearDownTestSuite() { QFile::remove(s_path); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_exitCode, 0) << s_errors.toStdString();
+        m_connection = std::make_unique<db::Connection>(testsupport::settingsFor(s_path));
+        m_connection->open();
+        m_tr = std::make_unique<db::Transaction>(*m_connection, QStringLiteral("CheckTR"), db::Isolation::Snapshot);
+    }
+    void TearDown() override
+    {
+        m_tr.reset();
+        if (m_connection)
+            m_connection->close();
+    }
+
+    // The first column of every row of a query.
+    QStringList column(const QString &sql)
+    {
+        db::Statement st(*m_tr, sql);
+        st.execute();
+        QStringList values;
+        while (st.next())
+            values << st.value(0).toString();
+        return values;
+    }
+    qint64 count(const QString &sql)
+    {
+        db::Statement st(*m_tr, sql);
+        return st.scalar().toInt();
+    }
+
+    static inline QString s_path, s_output, s_errors;
+    static inline int s_exitCode = -1;
+    std::unique_ptr<db::Connection> m_connection;
+    std::unique_ptr<db::Transaction> m_tr;
+};
+
+} // namespace
+
+TEST_F(SmallDemo, HasTheAdvertisedVolumeSpreadOverSeveralYears)
+{
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIENTI WHERE IDCLIENTE <> 77")), 200);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SCHEDE")), 2000);
+    const qint64 journal = count(QStringLiteral("SELECT COUNT(*) FROM GIORNALE"));
+    EXPECT_GE(journal, 19000);
+    EXPECT_LE(journal, 26000);
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT EXTRACT(YEAR FROM DATAREGISTRAZIONE) FROM GIORNALE ORDER BY 1")),
+              (QStringList{"2022", "2023", "2024", "2025", "2026"}));
+    for (const char *table : {"REFERENTI", "LISTINOCLIENTI", "TRADUTTORI", "LINGUETRADUTTORI", "GRAFICI", "FORNITORI",
+                              "PREVENTIVI", "PREVPROD", "ELEMENTISCHEDA", "TARIFFETRADUTTORIELEMENTO",
+                              "TARIFFEGRAFICIELEMENTO", "FATTURE", "FATPROD", "RATESCADENZA", "NOTECOMPENSI", "COMPENSI",
+                              "REGISTROIVA", "ELEMENTIREGISTROIVA", "SCADENZE"})
+        EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+}
+
+TEST_F(SmallDemo, EveryJournalEntryBalancesAndIsNumberedInDateOrder)
+{
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMEROREGISTRAZIONE FROM GIORNALE "
+                                   "GROUP BY NUMEROREGISTRAZIONE, DATAREGISTRAZIONE "
+                                   "HAVING SUM(DARE) <> SUM(AVERE) OR SUM(DARE) = 0)")),
+              0);
+    // A number belongs to one entry of its year.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMEROREGISTRAZIONE FROM GIORNALE "
+                                   "GROUP BY EXTRACT(YEAR FROM DATAREGISTRAZIONE), NUMEROREGISTRAZIONE "
+                                   "HAVING COUNT(DISTINCT DATAREGISTRAZIONE) > 1)")),
+              0);
+    // Within a year, a later number never has an earlier date; rows are 1, 2, ... in each entry.
+    db::Statement st(*m_tr, QStringLiteral("SELECT EXTRACT(YEAR FROM DATAREGISTRAZIONE), NUMEROREGISTRAZIONE, "
+                                           "MIN(DATAREGISTRAZIONE), MIN(RIGA), MAX(RIGA), COUNT(*) FROM GIORNALE "
+                                           "GROUP BY 1, 2 ORDER BY 1, 2"));
+    st.execute();
+    qint64 year = 0, number = 0;
+    QDate last;
+    int entries = 0;
+    while (st.next()) {
+        if (st.value(0).toInt() != year) {
+            year = st.value(0).toInt();
+            number = 0;
+            last = QDate();
+        }
+        EXPECT_EQ(st.value(1).toInt(), number + 1) << "numbering gap in " << year;
+        number = st.value(1).toInt();
+        EXPECT_GE(st.value(2).toDate(), last) << year << "/" << number;
+        last = st.value(2).toDate();
+        EXPECT_EQ(st.value(3).toInt(), 1);
+        EXPECT_EQ(st.value(4).toInt(), st.value(5).toInt());
+        ++entries;
+    }
+    EXPECT_GT(entries, 1000);
+    // Every row names a sub-account of the chart.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GIORNALE G WHERE NOT EXISTS (SELECT 1 FROM SOTTOCONTI S "
+                                   "WHERE S.NUMEROCONTO = G.CONTO AND S.NUMEROSOTTOCONTO = G.SOTTOCONTO)")),
+              0);
+}
+
+TEST_F(SmallDemo, JobCardTotalsAreTheSumsOfTheirElementsAndCostRows)
+{
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SCHEDE S LEFT JOIN (SELECT IDSCHEDA, SUM(TOTALE) T, SUM(TOTALETRADUTTORE) TT, "
+                  "SUM(TOTALEGRAFICO) TG FROM ELEMENTISCHEDA GROUP BY IDSCHEDA) E ON E.IDSCHEDA = S.IDSCHEDA "
+                  "WHERE E.T IS DISTINCT FROM S.TOTALE OR E.TT IS DISTINCT FROM S.TOTALETRADUTTORI "
+                  "OR E.TG IS DISTINCT FROM S.TOTALEGRAFICI OR S.TOTALECOSTI <> S.TOTALETRADUTTORI + S.TOTALEGRAFICI "
+                  "OR S.TOTALESCONTATO <> S.TOTALE - S.SCONTO "
+                  "OR S.TOTALEARROTONDATO <> S.TOTALESCONTATO + S.TOTALEASSEVERAZIONE + S.TOTALESPEDIZIONE + S.ARROTONDAMENTO "
+                  "OR S.RICAVO <> S.TOTALEARROTONDATO - S.TOTALECOSTI")),
+              0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM ELEMENTISCHEDA E WHERE E.TOTALETRADUTTORE IS DISTINCT FROM COALESCE("
+                  "(SELECT SUM(T.TOTALE) FROM TARIFFETRADUTTORIELEMENTO T WHERE T.IDSCHEDA = E.IDSCHEDA "
+                  "AND T.NUMEROELEMENTO = E.NUMEROELEMENTO), 0) OR E.TOTALEGRAFICO IS DISTINCT FROM COALESCE("
+                  "(SELECT SUM(G.TOTALE) FROM TARIFFEGRAFICIELEMENTO G WHERE G.IDSCHEDA = E.IDSCHEDA "
+                  "AND G.NUMEROELEMENTO = E.NUMEROELEMENTO), 0)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TARIFFETRADUTTORIELEMENTO WHERE TOTALE <> QUANTITA * PREZZO")), 0);
+    // Order numbers: CL + customer (6 digits) + numeric code + _1_ + progressive (4 digits).
+    const QRegularExpression order(QStringLiteral("^CL\\d{6}\\d{2}_1_\\d{4}$"));
+    for (const QString &n : column(QStringLiteral("SELECT FIRST 200 NUMEROORDINE FROM SCHEDE")))
+        EXPECT_TRUE(order.match(n).hasMatch()) << n.toStdString();
+    const QRegularExpression quote(QStringLiteral("^[A-Z]{2}_CL\\d{6}\\d{2}_1_\\d{4}$"));
+    for (const QString &n : column(QStringLiteral("SELECT FIRST 200 CODICEPREV FROM PREVENTIVI")))
+        EXPECT_TRUE(quote.match(n).hasMatch()) << n.toStdString();
+    // Progressives restart for each customer and year.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCLIENTE FROM SCHEDE GROUP BY IDCLIENTE, "
+                                   "EXTRACT(YEAR FROM DATAINIZIO) HAVING MAX(PROGRESSIVO) <> COUNT(*) "
+                                   "OR MIN(PROGRESSIVO) <> 1)")),
+              0);
+}
+
+TEST_F(SmallDemo, InvoicesAddUpAndTheirInstallmentsCoverTheTotal)
+{
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM FATTURE F LEFT JOIN (SELECT IDFATTURA, SUM(VALORERATA) V FROM RATESCADENZA "
+                  "GROUP BY IDFATTURA) R ON R.IDFATTURA = F.IDFATTURA WHERE R.V IS DISTINCT FROM F.TOTALE")),
+              0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM FATTURE F WHERE F.TOTALE <> F.IMPONIBILE + F.TOTIVA "
+                  "OR F.NETTO IS DISTINCT FROM (SELECT SUM(P.PREZZONETTO) FROM FATPROD P WHERE P.IDFATTURA = F.IDFATTURA)")),
+              0);
+    // Each invoice is posted: customer debit equals its total, on its date and number.
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM FATTURE F WHERE NOT EXISTS (SELECT 1 FROM GIORNALE G WHERE G.TIPO = 'V' "
+                  "AND G.NUMEROCAUSALE = '100' AND G.DATAREGISTRAZIONE = F.DATAFAT AND G.CODICEOPERAZIONE = F.NUMERO "
+                  "AND G.CONTO = '01' AND G.SOTTOCONTO = F.NUMEROSOTTOCONTO AND G.DARE = F.TOTALE)")),
+              0);
+    // Invoice numbers: one series per year, without duplicates.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMERO FROM FATTURE GROUP BY EXTRACT(YEAR FROM DATAFAT), "
+                                   "TIPO, NUMERO HAVING COUNT(*) > 1)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SCHEDE S WHERE S.FATTURATO = 'SI' AND NOT EXISTS "
+                                   "(SELECT 1 FROM FATTURE F WHERE F.IDFATTURA = S.IDFATTURACLIENTE)")),
+              0);
+}
+
+TEST_F(SmallDemo, FeeDocumentsAndVatRegistrationsMatchTheirRows)
+{
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM COMPENSI C WHERE C.TOTALELAVORI IS DISTINCT FROM (SELECT SUM(N.IMPONIBILE) "
+                  "FROM NOTECOMPENSI N WHERE N.IDCOMPENSO = C.IDCOMPENSO) OR C.TOTALE <> C.IMPONIBILE + C.IVA - C.INPS "
+                  "OR C.IMPONIBILE <> C.TOTALELAVORI + C.RIVALSA")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NOTECOMPENSI WHERE (IDCOMPENSO IS NULL) <> (STATOGENERATO = 'NO')")),
+              0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM REGISTROIVA R WHERE R.TOTALE IS DISTINCT FROM (SELECT SUM(E.IMPONIBILE + "
+                  "E.IMPORTO + E.IMPORTOINDETRAIBILE) FROM ELEMENTIREGISTROIVA E WHERE E.IDMOVIVA = R.IDMOVIVA "
+                  "AND E.TIPOREGISTRO = R.TIPOREGISTRO) OR NOT EXISTS (SELECT 1 FROM GIORNALE G "
+                  "WHERE G.IDGIORNALE = R.IDMOVIVA AND G.DATAREGISTRAZIONE = R.DATAREG)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ELEMENTIREGISTROIVA E WHERE E.RIGA = 0")),
+              count(QStringLiteral("SELECT COUNT(*) FROM REGISTROIVA")));
+}
+
+TEST_F(SmallDemo, EveryPartyHasItsSubAccountMadeByTheRule)
+{
+    struct Party {
+        const char *sql;
+        const char *account;
+    };
+    const Party parties[] = {
+        {"SELECT RAGIONE, IDCLIENTE, SOTTOCONTO FROM CLIENTI WHERE IDCLIENTE <> 77", "01"},
+        {"SELECT COGNOME, IDTRADUTTORE, CODICETPD FROM TRADUTTORI", "14"},
+        {"SELECT RAGIONE, IDFORNITORE, CODICEFPD FROM FORNITORI WHERE IDFORNITORE <> 1", "12"},
+    };
+    for (const Party &p : parties) {
+        db::Statement st(*m_tr, QString::fromLatin1(p.sql));
+        st.execute();
+        int rows = 0;
+        while (st.next()) {
+            EXPECT_EQ(st.value(2).toString(), admin::subAccountCode(st.value(0).toString(), st.value(1).toInt()));
+            ++rows;
+        }
+        EXPECT_GT(rows, 0) << p.account;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIENTI C WHERE NOT EXISTS (SELECT 1 FROM SOTTOCONTI S "
+                                   "WHERE S.NUMEROCONTO = '01' AND S.NUMEROSOTTOCONTO = C.SOTTOCONTO)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TRADUTTORI T WHERE NOT EXISTS (SELECT 1 FROM SOTTOCONTI S "
+                                   "WHERE S.NUMEROCONTO = '14' AND S.NUMEROSOTTOCONTO = T.CODICETPD)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FORNITORI F WHERE NOT EXISTS (SELECT 1 FROM SOTTOCONTI S "
+                                   "WHERE S.NUMEROCONTO = '12' AND S.NUMEROSOTTOCONTO = F.CODICEFPD)")),
+              0);
+}
+
+TEST_F(SmallDemo, VatNumbersAndTaxCodesCarryValidCheckCharacters)
+{
+    int checked = 0;
+    for (const char *sql : {"SELECT PIVA FROM CLIENTI WHERE PIVA IS NOT NULL",
+                            "SELECT PIVA FROM FORNITORI WHERE PIVA IS NOT NULL",
+                            "SELECT PIVA FROM TRADUTTORI WHERE PIVA IS NOT NULL",
+                            "SELECT PIVA FROM PRIVATO"}) {
+        for (const QString &v : column(QString::fromLatin1(sql))) {
+            EXPECT_TRUE(admin::isValidVatNumber(v)) << sql << ": " << v.toStdString();
+            ++checked;
+        }
+    }
+    for (const QString &cf : column(QStringLiteral("SELECT CF FROM TRADUTTORI WHERE CF IS NOT NULL UNION ALL "
+                                                   "SELECT CF FROM CLIENTI WHERE CHAR_LENGTH(CF) = 16"))) {
+        EXPECT_TRUE(admin::isValidFiscalCode(cf)) << cf.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST_F(SmallDemo, GeneratorsHandOutFreshKeys)
+{
+    struct Key {
+        const char *generator, *table, *column;
+    };
+    const Key keys[] = {
+        {"CLIENTI_GEN", "CLIENTI", "IDCLIENTE"},          {"REFERENTI_GEN", "REFERENTI", "IDREFERENTE"},
+        {"SCHEDAID_GEN", "SCHEDE", "IDSCHEDA"},           {"PREVENTIVIID_GEN", "PREVENTIVI", "IDPREVENTIVO"},
+        {"FATTURAID_GEN", "FATTURE", "IDFATTURA"},        {"RATESCADENZAID_GEN", "RATESCADENZA", "IDRATA"},
+        {"NOTECOMPENSIID_GEN", "NOTECOMPENSI", "IDNOTA"}, {"COMPENSIID_GEN", "COMPENSI", "IDCOMPENSO"},
+        {"SCADENZEID_GEN", "SCADENZE", "IDSCADENZA"},     {"GIORNALEID_GEN", "GIORNALE", "IDGIORNALE"},
+        {"REGISTROIVAID_GEN", "REGISTROIVA", "IDMOVIVA"},
+    };
+    for (const Key &k : keys) {
+        const qint64 largest = count(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(k.column), QLatin1String(k.table)));
+        EXPECT_GT(largest, 0) << k.table;
+        EXPECT_GT(db::nextGeneratorValue(*m_tr, QString::fromLatin1(k.generator)), largest) << k.generator;
+    }
+}
+
+TEST_F(SmallDemo, PrintedDemoUsersLogInWithTheirPasswords)
+{
+    const QString marker = QStringLiteral("Utenti dimostrativi");
+    const qsizetype at = s_output.indexOf(marker);
+    ASSERT_GE(at, 0) << s_output.toStdString();
+    QStringList types;
+    for (const QString &line : s_output.mid(at).split(QLatin1Char('\n')).mid(1)) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 3)
+            continue;
+        db::Statement st(*m_tr, QStringLiteral("SELECT TIPO, PASSWORDHASH, PASSWD FROM UTENTI WHERE CODICEUTENTE = :c"));
+        st.bind(QStringLiteral("c"), parts[0]);
+        st.execute();
+        ASSERT_TRUE(st.next()) << parts[0].toStdString();
+        EXPECT_EQ(st.value(0).toString(), parts[1]);
+        EXPECT_TRUE(schema::verifyPassword(st.value(1).toString(), parts[2])) << parts[0].toStdString();
+        EXPECT_TRUE(st.value(2).isNull());   // never in clear
+        types << parts[1];
+    }
+    types.removeDuplicates();
+    types.sort();
+    EXPECT_EQ(types, (QStringList{"COMMERCIALE", "CONTABILITA'", "GUEST", "PM", "SCHEDE", "SUPER"}));
+}
+
+// The same size makes the same data: compare a fresh fill with the built one.
+class DemoRepeatability : public testsupport::DatabaseTest {};
+
+TEST_F(DemoRepeatability, TheSameSizeGivesTheSameRows)
+{
+    admin::DemoSize tiny = *admin::demoSizeNamed(QStringLiteral("small"));
+    tiny.customers = 30;
+    tiny.jobCards = 150;
+    tiny.journalRows = 2000;
+    auto fingerprint = [](db::Connection &c) {
+        db::Transaction tr(c, QStringLiteral("T"), db::Isolation::ReadCommitted);
+        QStringList parts;
+        for (const char *sql : {"SELECT COUNT(*) || '/' || SUM(DARE) || '/' || SUM(IDGIORNALE * RIGA) FROM GIORNALE",
+                                "SELECT LIST(RAGIONE || SOTTOCONTO, '|') FROM (SELECT RAGIONE, SOTTOCONTO FROM CLIENTI ORDER BY IDCLIENTE)",
+                                "SELECT SUM(TOTALEARROTONDATO) || '/' || COUNT(*) FROM SCHEDE",
+                                "SELECT SUM(TOTALE) || '/' || COUNT(*) FROM FATTURE"}) {
+            db::Statement st(tr, QString::fromLatin1(sql));
+            parts << st.scalar().toString();
+        }
+        tr.rollback();
+        return parts;
+    };
+    admin::fillDemoData(connection(), tiny, testsupport::testAdminCode());
+    const QStringList first = fingerprint(connection());
+
+    const QString secondPath = testsupport::copyTemplateDatabase();
+    db::Connection second(testsupport::settingsFor(secondPath));
+    second.open();
+    admin::fillDemoData(second, tiny, testsupport::testAdminCode());
+    EXPECT_EQ(fingerprint(second), first);
+    second.close();
+    QFile::remove(secondPath);
+}
