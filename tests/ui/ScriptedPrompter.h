@@ -98,7 +98,8 @@ private:
             ADD_FAILURE() << "unexpected " << what << ": " << about.toStdString();
             return std::nullopt;
         }
-        auto v = queue.front();
+        std::optional<T> v;
+        v.swap(queue.front()); // a copy trips GCC 12's false "may be used uninitialized"
         queue.pop_front();
         return v;
     }
