@@ -21,7 +21,7 @@ const Glyph kGlyphs[] = {
     {"Documenti", QColor(0x6b, 0x4c, 0xa8), "D"},
     {"Compensi", QColor(0x1e, 0x8c, 0x8c), "C"},
     {"Statistiche", QColor(0xb0, 0x3a, 0x5b), "%"},
-    {"Exit", QColor(0x80, 0x80, 0x80), "\u23FB"},
+    {"Exit", QColor(0x80, 0x80, 0x80), "X"},
 };
 
 QPixmap draw(const QColor &colour, const QString &symbol, int size)

@@ -65,6 +65,73 @@ std::vector<SharedDatasetDefinition> companyAndCodeDatasets()
     pagamenti.keyFields = {QStringLiteral("CODICEPAGAMENTO")};
     c.push_back(pagamenti);
 
+    // Price lists. The datasets that belong to a customer follow `Clienti`;
+    // the current list's name reaches them through the masterdata price-list
+    // rules (installPriceListRules), which also fill new rows.
+    const QString zeroRates = QStringLiteral("TARIFFA=0;TARIFFA100=0;TARIFFA7599=0;TARIFFALESS75=0;RIPETIZIONI=0");
+
+    SharedDatasetDefinition listini;
+    listini.name = QStringLiteral("Listini");
+    listini.transaction = QStringLiteral("ClientiTR");
+    listini.select = QStringLiteral("SELECT * FROM LISTINI ORDER BY NOMELISTINO");
+    listini.updateTable = QStringLiteral("LISTINI");
+    listini.keyFields = {QStringLiteral("NOMELISTINO")};
+    listini.commitAfterPost = true;
+    listini.commitAfterDelete = true;
+    c.push_back(listini);
+
+    SharedDatasetDefinition listinoDefault;
+    listinoDefault.name = QStringLiteral("ListinoDefault");
+    listinoDefault.transaction = QStringLiteral("ClientiTR");
+    listinoDefault.select = QStringLiteral("SELECT * FROM LISTINODEFAULT WHERE NOMELISTINO = :NOMELISTINO "
+                                           "ORDER BY LINGUASOURCE, LINGUATARGET, ELEMENTO");
+    listinoDefault.updateTable = QStringLiteral("LISTINODEFAULT");
+    listinoDefault.keyFields = {QStringLiteral("LINGUASOURCE"), QStringLiteral("LINGUATARGET"),
+                                QStringLiteral("ELEMENTO"), QStringLiteral("NOMELISTINO")};
+    listinoDefault.master = QStringLiteral("Listini");
+    listinoDefault.masterFields = {{QStringLiteral("NOMELISTINO"), QStringLiteral("NOMELISTINO")}};
+    listinoDefault.commitAfterPost = true;
+    listinoDefault.commitAfterDelete = true;
+    listinoDefault.newRecordDefaults = zeroRates;
+    c.push_back(listinoDefault);
+
+    SharedDatasetDefinition listinoClienti;
+    listinoClienti.name = QStringLiteral("ListinoClienti");
+    listinoClienti.transaction = QStringLiteral("ClientiTR");
+    listinoClienti.select = QStringLiteral("SELECT * FROM LISTINOCLIENTI WHERE IDCLIENTE = :IDCLIENTE AND "
+                                           "NOMELISTINO = :NOMELISTINO ORDER BY LINGUASOURCE, LINGUATARGET, ELEMENTO");
+    listinoClienti.updateTable = QStringLiteral("LISTINOCLIENTI");
+    listinoClienti.keyFields = {QStringLiteral("CODICECLIENTE"), QStringLiteral("CODICENUMERICO"),
+                                QStringLiteral("IDCLIENTE"),     QStringLiteral("LINGUASOURCE"),
+                                QStringLiteral("LINGUATARGET"),  QStringLiteral("ELEMENTO"),
+                                QStringLiteral("NOMELISTINO")};
+    listinoClienti.commitAfterPost = true;
+    listinoClienti.commitAfterDelete = true;
+    listinoClienti.newRecordDefaults = zeroRates;
+    c.push_back(listinoClienti);
+
+    SharedDatasetDefinition getListino;
+    getListino.name = QStringLiteral("GetListinoCliente");
+    getListino.transaction = QStringLiteral("ClientiTR");
+    getListino.select = QStringLiteral("SELECT * FROM LISTINOCLIENTI WHERE IDCLIENTE = :idcliente AND "
+                                       "NOMELISTINO = :NOMELISTINO ORDER BY LINGUASOURCE, LINGUATARGET, ELEMENTO");
+    c.push_back(getListino);
+
+    SharedDatasetDefinition tariffeList;
+    tariffeList.name = QStringLiteral("TariffeList");
+    tariffeList.transaction = QStringLiteral("ClientiTR");
+    tariffeList.select = QStringLiteral("SELECT * FROM TARIFFE WHERE TIPO = :tipo ORDER BY TARIFFA");
+    c.push_back(tariffeList);
+
+    SharedDatasetDefinition tariffeClienti;
+    tariffeClienti.name = QStringLiteral("TariffeClienti");
+    tariffeClienti.transaction = QStringLiteral("ClientiTR");
+    tariffeClienti.select = QStringLiteral("SELECT * FROM TARIFFECLIENTI WHERE IDCLIENTE = :IDCLIENTE ORDER BY TARIFFA");
+    tariffeClienti.updateTable = QStringLiteral("TARIFFECLIENTI");
+    tariffeClienti.keyFields = {QStringLiteral("CODICECLIENTE"), QStringLiteral("TARIFFA"),
+                                QStringLiteral("CODICENUMERICO"), QStringLiteral("IDCLIENTE")};
+    c.push_back(tariffeClienti);
+
     return c;
 }
 

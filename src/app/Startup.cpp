@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace versatio::app {
@@ -66,6 +68,9 @@ int runProgram(int argc, char **argv)
     LoginController login(data.dataset(QStringLiteral("Utenti")), prompter);
     TMainForm main(version, login);
     registerWindows(main, data, prompter);
+    // Without a window manager (a bare X server) maximising does nothing: fill the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     splash.close();
     return QApplication::exec();

@@ -30,18 +30,19 @@ ui::GridRegisterConfig usersRegisterConfig()
     ui::GridRegisterConfig c;
     c.caption = QStringLiteral("Anagrafica Utenti");
     c.columns = {
-        ui::ColumnSpec(QStringLiteral("CODICEUTENTE"), QStringLiteral("CODICE UTENTE")),
-        ui::ColumnSpec(QStringLiteral("NOME")),
-        ui::ColumnSpec(QStringLiteral("EMAIL")),
+        ui::ColumnSpec(QStringLiteral("CODICEUTENTE"), QStringLiteral("CODICE UTENTE")).sized(120),
+        ui::ColumnSpec(QStringLiteral("NOME")).sized(170),
+        ui::ColumnSpec(QStringLiteral("EMAIL")).sized(210),
         ui::ColumnSpec(QStringLiteral("TIPO")).picking({QStringLiteral("COMMERCIALE"), QStringLiteral("CONTABILITA'"),
                                                         QStringLiteral("GUEST"), QStringLiteral("PM"),
-                                                        QStringLiteral("SCHEDE"), QStringLiteral("SUPER")}),
-        ui::ColumnSpec(QStringLiteral("SIGLA")).centred(),
-        ui::ColumnSpec(QStringLiteral("SERVERIMMAGINE"), QStringLiteral("Server Immagine")),
+                                                        QStringLiteral("SCHEDE"), QStringLiteral("SUPER")})
+            .sized(110),
+        ui::ColumnSpec(QStringLiteral("SIGLA")).centred().sized(60),
+        ui::ColumnSpec(QStringLiteral("SERVERIMMAGINE"), QStringLiteral("Server Immagine")).sized(120),
         ui::ColumnSpec(QStringLiteral("IMMAGINEFIRMA"), QStringLiteral("Percorso immagine")),
     };
     c.upperCaseTyping = false;
-    c.size = QSize(900, 420);
+    c.size = QSize(1000, 440);
     c.register_.keyField = QStringLiteral("CODICEUTENTE");
     c.register_.missingKeyMessage = QStringLiteral("Manca il codice dell'utente");
     c.register_.namingField = QStringLiteral("NOME");
