@@ -1,6 +1,7 @@
 #include "admin/AdminCommand.h"
 
 #include "admin/DemoData.h"
+#include "admin/LoadMode.h"
 
 #include "db/Connection.h"
 #include "db/ConnectionSettings.h"
@@ -182,13 +183,17 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
         settings.database = path;
         settings.embedded = true;
         settings.password = db::administratorPassword();
-        db::Connection connection(settings);
-        connection.open();
-        result = fillDemoData(connection, *size, o.adminUser, [&err](const QString &line) {
-            err << line << "\n";
-            err.flush();
-        });
-        connection.close();
+        setBulkLoadMode(path, true);
+        {
+            db::Connection connection(settings);
+            connection.open();
+            result = fillDemoData(connection, *size, o.adminUser, [&err](const QString &line) {
+                err << line << "\n";
+                err.flush();
+            });
+            connection.close();
+        }
+        setBulkLoadMode(path, false);
     } catch (const std::exception &e) {
         // The connection is closed by now (its destructor), so the file can go.
         QFile::remove(path);

@@ -1656,9 +1656,36 @@ DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const 
 {
     if (size.customers < 1 || size.translators < 1 || size.suppliers < 1 || size.jobCards < 0)
         throw std::invalid_argument("dimensioni dei dati dimostrativi non valide");
-    Generator g(connection, size, adminCode, progress);
-    g.prepare();
-    return g.run();
+    // Plain indexes are rebuilt once at the end: far cheaper than keeping
+    // them up to date through millions of single-row inserts. Keys and
+    // foreign keys stay active, so every row is still checked.
+    QStringList indexes;
+    for (const schema::TableDefinition &t : schema::tables())
+        for (const schema::IndexDefinition &ix : t.indexes)
+            if (db::isSqlIdentifier(ix.name))
+                indexes << ix.name;
+    auto setIndexes = [&](const char *state) {
+        for (const QString &ix : indexes)
+            connection.executeImmediate(QStringLiteral("ALTER INDEX %1 %2").arg(ix, QLatin1String(state)));
+    };
+    setIndexes("INACTIVE");
+    DemoResult result;
+    try {
+        Generator g(connection, size, adminCode, progress);
+        g.prepare();
+        result = g.run();
+    } catch (...) {
+        try {
+            setIndexes("ACTIVE");
+        } catch (...) {
+            // The load's own failure is the one to report.
+        }
+        throw;
+    }
+    if (progress)
+        progress(QStringLiteral("Ricostruzione di %1 indici...").arg(indexes.size()));
+    setIndexes("ACTIVE");
+    return result;
 }
 
 void moveGeneratorsPastKeys(db::Connection &connection)
