@@ -1,3 +1,5 @@
 list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuoteWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuoteRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtfText.cpp
 )
