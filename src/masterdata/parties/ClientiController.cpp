@@ -1,0 +1,264 @@
+#include "masterdata/parties/ClientiController.h"
+
+#include "app/TData.h"
+#include "db/Dataset.h"
+#include "db/Transaction.h"
+#include "masterdata/parties/PartyPrints.h"
+#include "masterdata/parties/PartyRules.h"
+#include "masterdata/parties/PartySave.h"
+#include "masterdata/parties/SubAccountRule.h"
+#include "reports/Spreadsheet.h"
+#include "ui/Prompter.h"
+#include "ui/RegisterController.h"
+
+namespace versatio::masterdata {
+
+using db::Dataset;
+
+namespace {
+
+ui::RegisterConfig customersRegister()
+{
+    ui::RegisterConfig c;
+    c.namingField = QStringLiteral("RAGIONE");
+    c.deletePrefix = QStringLiteral("ELIMINARE IL CLIENTE: ");
+    c.deleteCaption = QStringLiteral("Eliminazione cliente");
+    c.closeRefusal = QStringLiteral("Salvare o annulla le modifiche apportate!");
+    c.closeRefusalCaption = QStringLiteral("ATTENZIONE");
+    return c;
+}
+
+} // namespace
+
+ClientiController::ClientiController(app::TData &data, ui::Prompter &prompter, QObject *parent)
+    : QObject(parent), m_data(data), m_prompter(prompter)
+{
+    installPartyRules(data);
+    m_register = std::make_unique<ui::RegisterController>(clienti(), transaction(), prompter, customersRegister());
+}
+
+ClientiController::~ClientiController() = default;
+
+Dataset &ClientiController::clienti() const { return m_data.dataset(QStringLiteral("Clienti")); }
+Dataset &ClientiController::referenti() const { return m_data.dataset(QStringLiteral("Referenti")); }
+db::Transaction &ClientiController::transaction() const { return m_data.transaction(QStringLiteral("ClientiTR")); }
+
+void ClientiController::status(const QString &text)
+{
+    if (m_view)
+        m_view->showStatus(text);
+}
+
+void ClientiController::focus(const QString &field)
+{
+    if (m_view)
+        m_view->focusField(field);
+}
+
+void ClientiController::open()
+{
+    m_data.reopenSharedLists();
+}
+
+bool ClientiController::search(const CustomerCriteria &criteria)
+{
+    Dataset &c = clienti();
+    if (c.isEditing())
+        return false;
+    const SearchQuery q = customerSearch(criteria);
+    c.close();
+    c.setSelectSql(q.sql);
+    if (!q.open)
+        return false;
+    for (auto it = q.params.begin(); it != q.params.end(); ++it)
+        c.setParam(it.key(), it.value());
+    c.open();
+    return true;
+}
+
+bool ClientiController::showCard()
+{
+    if (!clienti().isOpen() || clienti().isEmpty())
+        return false;
+    if (m_view)
+        m_view->showPage(PartyView::Page::Card);
+    return true;
+}
+
+bool ClientiController::showPriceList()
+{
+    if (!clienti().isOpen() || clienti().isEmpty() || clienti().isEditing())
+        return false;
+    if (m_view)
+        m_view->showPage(PartyView::Page::PriceList);
+    return true;
+}
+
+bool ClientiController::newCustomer()
+{
+    Dataset &c = clienti();
+    if (c.isEditing())
+        return false;
+    if (m_view)
+        m_view->showPage(PartyView::Page::Card);
+    try {
+        c.close();
+        c.setSelectSql(newCustomerSelect());
+        c.open();
+        c.append(); // IDCLIENTE from CLIENTI_GEN at once
+    } catch (const std::exception &e) {
+        m_prompter.error(failureText(e), QStringLiteral("Errore"));
+        return false;
+    }
+    status({});
+    focus(QStringLiteral("CODICECLIENTE"));
+    return true;
+}
+
+bool ClientiController::modify()
+{
+    if (!clienti().isOpen() || clienti().isEmpty() || clienti().isEditing())
+        return false;
+    if (m_view)
+        m_view->showPage(PartyView::Page::Card);
+    if (!m_register->beginEdit())
+        return false;
+    status({});
+    focus(QStringLiteral("RAGIONE"));
+    return true;
+}
+
+bool ClientiController::remove()
+{
+    return m_register->remove();
+}
+
+bool ClientiController::missing(const char *field, const char *message)
+{
+    const QString f = QString::fromLatin1(field);
+    if (!clienti().value(f).toString().trimmed().isEmpty())
+        return false;
+    m_prompter.error(QString::fromUtf8(message), QStringLiteral("Manca un valore"));
+    focus(f);
+    return true;
+}
+
+bool ClientiController::save()
+{
+    Dataset &c = clienti();
+    if (!c.isEditing())
+        return false;
+    if (m_view && !m_view->commitPendingInput())
+        return false;
+    if (missing("CODICECLIENTE", "Manca il codice del cliente")
+        || missing("CODICENUMERICO", "Manca il numero di codifica del cliente")
+        || missing("RAGIONE", "Manca il nome del cliente"))
+        return false;
+    PartyKind kind;
+    kind.table = QStringLiteral("CLIENTI");
+    kind.keyField = QStringLiteral("IDCLIENTE");
+    kind.ledger = PartyLedger{QString::fromLatin1(customersAccount), QStringLiteral("SOTTOCONTO"),
+                              QStringLiteral("RAGIONE"),
+                              [](const Dataset &d) { return d.value(QStringLiteral("RAGIONE")).toString(); }};
+    try {
+        savePartyUnderLock(m_data.database(), c, kind);
+    } catch (const std::exception &e) {
+        // The card stays in editing; the user corrects and saves again or cancels.
+        status(QStringLiteral("Salvataggio non riuscito: ") + failureText(e));
+        return false;
+    }
+    status({});
+    return true;
+}
+
+void ClientiController::cancel()
+{
+    clienti().cancel();
+    status({});
+    db::Transaction &tr = transaction();
+    if (tr.holdsUncommittedWork()) {
+        try {
+            tr.rollbackRetaining();
+        } catch (const std::exception &e) {
+            m_prompter.message(failureText(e));
+        }
+    }
+}
+
+bool ClientiController::canClose()
+{
+    if (!m_register->canClose())
+        return false;
+    for (const char *name : {"TariffeClienti", "ListinoClienti"})
+        if (m_data.hasDataset(QString::fromLatin1(name)))
+            m_data.dataset(QString::fromLatin1(name)).close();
+    return true;
+}
+
+void ClientiController::clearMaster()
+{
+    if (clienti().isEditing())
+        clienti().setValue(QStringLiteral("CODICECLIENTEPADRE"), db::Value());
+}
+
+bool ClientiController::mayOpenContacts() const
+{
+    const Dataset &c = clienti();
+    return c.isOpen() && c.currentRow() >= 0 && !c.value(QStringLiteral("CODICECLIENTE")).toString().isEmpty()
+        && !c.value(QStringLiteral("CODICENUMERICO")).toString().isEmpty();
+}
+
+void ClientiController::mailAdministration()
+{
+    if (m_mail)
+        m_mail(clienti().value(QStringLiteral("EMAIL")).toString().trimmed());
+}
+
+void ClientiController::mailContact()
+{
+    const Dataset &r = referenti();
+    const QString to = r.isOpen() && r.currentRow() >= 0 ? r.value(QStringLiteral("EMAIL")).toString().trimmed()
+                                                          : QString();
+    if (m_mail)
+        m_mail(to);
+}
+
+std::vector<CustomerListRow> ClientiController::listRows()
+{
+    std::vector<CustomerListRow> rows;
+    Dataset &c = clienti();
+    if (!c.isOpen())
+        return rows;
+    c.fetchAll(); // a print takes the whole search result
+    rows.reserve(static_cast<size_t>(c.rowCount()));
+    for (int i = 0; i < c.rowCount(); ++i) {
+        auto text = [&](const char *f) { return c.value(i, QString::fromLatin1(f)).toString(); };
+        rows.push_back({text("CODICECLIENTE"), text("CODICENUMERICO"), text("RAGIONE"),
+                        text("INDIRIZZO") + QLatin1Char(' ') + text("CITTA")});
+    }
+    return rows;
+}
+
+reports::Report ClientiController::listReport()
+{
+    return customerListReport(listRows());
+}
+
+bool ClientiController::exportList()
+{
+    QString path = m_prompter.saveFileName(QStringLiteral("Esportazione Excel Clienti"), m_data.startFolder(),
+                                           reports::SpreadsheetExport::fileFilter());
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    QString error;
+    if (!reports::SpreadsheetExport::write(customerListTable(listRows()), path, &error)) {
+        m_prompter.error(error, QStringLiteral("Esportazione Excel Clienti"));
+        return false;
+    }
+    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
+    return true;
+}
+
+} // namespace versatio::masterdata
