@@ -49,34 +49,28 @@ void Connection::open()
 {
     if (m_attachment)
         return;
-    fb::guarded([&] {
-        fb::Status status;
-        const QByteArray dpb = buildDpb(m_settings, false);
-        IProvider *provider = fb::master()->getDispatcher();
-        try {
-            m_attachment = provider->attachDatabase(
-                &status, m_settings.database.toUtf8().constData(), static_cast<unsigned>(dpb.size()),
-                reinterpret_cast<const unsigned char *>(dpb.constData()));
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
-    });
+    attach(false);
 }
 
 void Connection::create()
 {
     if (m_attachment)
         throw DatabaseError(QStringLiteral("La connessione è già aperta"));
+    attach(true);
+}
+
+void Connection::attach(bool create)
+{
     fb::guarded([&] {
         fb::Status status;
-        const QByteArray dpb = buildDpb(m_settings, true);
+        const QByteArray dpb = buildDpb(m_settings, create);
+        const QByteArray path = m_settings.database.toUtf8();
+        const auto length = static_cast<unsigned>(dpb.size());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(dpb.constData());
         IProvider *provider = fb::master()->getDispatcher();
         try {
-            m_attachment = provider->createDatabase(
-                &status, m_settings.database.toUtf8().constData(), static_cast<unsigned>(dpb.size()),
-                reinterpret_cast<const unsigned char *>(dpb.constData()));
+            m_attachment = create ? provider->createDatabase(&status, path.constData(), length, bytes)
+                                  : provider->attachDatabase(&status, path.constData(), length, bytes);
         } catch (...) {
             provider->release();
             throw;

@@ -40,6 +40,7 @@ public:
 
 private:
     friend class Transaction;
+    void attach(bool create);
     void registerTransaction(Transaction *t);
     void unregisterTransaction(Transaction *t);
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-// Widgets need an application object; the tests run offscreen unless told otherwise.
+// Fonts, printers and widgets need an application object; tests run offscreen unless told otherwise.
+// Every test executable that shows widgets compiles this file in.
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -12,7 +13,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "ui_tests";
+        static char name[] = "versatio_tests";
         static char *argv[] = {name, nullptr};
         m_app = new QApplication(argc, argv);
     }
