@@ -126,7 +126,7 @@ QuoteLine QuoteRules::newLine(const std::vector<QuoteLine> &existing)
     return l;
 }
 
-bool QuoteRules::loadRateIntoLine(const PickedRate &rate, QuoteLine &line)
+bool QuoteRules::loadRateIntoLine(const QuoteRatePick &rate, QuoteLine &line)
 {
     line.descTariffa = rate.linguaSource + QLatin1Char('>') + rate.linguaTarget;
     const QString caption = rateColumnCaption(rate.column);

@@ -63,7 +63,7 @@ struct SingleLayout {
 };
 
 // A rate picked in the price picker: one cell of one row of the customer's price list.
-struct PickedRate {
+struct QuoteRatePick {
     QString column;    // field name of the clicked column
     QString caption;   // its caption
     QString elemento;
@@ -107,7 +107,7 @@ public:
 
     // Fills `line` from a picked rate. Returns false (the line filled as far as
     // it got) when the pick cannot price a line: no rate column, or no amount.
-    static bool loadRateIntoLine(const PickedRate &rate, QuoteLine &line);
+    static bool loadRateIntoLine(const QuoteRatePick &rate, QuoteLine &line);
 
     // SIGLA_CL<IDCLIENTE, 6 digits><CODICENUMERICO>_1_<PROGRESSIVO, 4 digits>.
     static QString quoteCode(const QString &siglaCreatore, std::optional<qint64> idCliente,

@@ -214,7 +214,7 @@ TEST(QuoteRules, NewLinesNumberAboveEverythingSeenAndInheritTheReference)
 
 TEST(QuoteRules, LoadingARate)
 {
-    PickedRate full{QStringLiteral("TARIFFA7599"), QStringLiteral("Trados 75% - 99%"), QStringLiteral("PAROLA"),
+    QuoteRatePick full{QStringLiteral("TARIFFA7599"), QStringLiteral("Trados 75% - 99%"), QStringLiteral("PAROLA"),
                     QStringLiteral("INGLESE"), QStringLiteral("ITALIANO"), m("0,08")};
     QuoteLine line;
     line.quantita = m("500");
@@ -226,7 +226,7 @@ TEST(QuoteRules, LoadingARate)
     EXPECT_EQ(line.tariffa, m("0,08"));
     EXPECT_EQ(line.quantita, m("500"));
 
-    PickedRate minimum = full;
+    QuoteRatePick minimum = full;
     minimum.column = QStringLiteral("COMPETENZAMINIMA");
     minimum.caption = QStringLiteral("Comp. Minima");
     minimum.value = m("40");
@@ -236,7 +236,7 @@ TEST(QuoteRules, LoadingARate)
     EXPECT_EQ(line.tariffa, m("40"));
 
     // A text column is no rate: the line keeps its price.
-    PickedRate text = full;
+    QuoteRatePick text = full;
     text.column = QStringLiteral("LINGUASOURCE");
     text.value.reset();
     EXPECT_FALSE(QuoteRules::loadRateIntoLine(text, line));
@@ -244,7 +244,7 @@ TEST(QuoteRules, LoadingARate)
     EXPECT_EQ(line.tariffa, m("40"));
 
     // An empty cell of a rate column: filled as far as it got, the rate untouched.
-    PickedRate empty = full;
+    QuoteRatePick empty = full;
     empty.value.reset();
     EXPECT_FALSE(QuoteRules::loadRateIntoLine(empty, line));
     EXPECT_EQ(line.tipoTariffa, QStringLiteral("TARIFFA7599"));
