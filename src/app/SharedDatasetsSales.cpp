@@ -54,6 +54,72 @@ std::vector<SharedDatasetDefinition> salesDatasets()
         // run by the quotes controller, not a dataset.
     }
 
+    std::vector<SharedDatasetDefinition> jobCards;
+
+    // ---- Job cards -------------------------------------------------------
+    // The card, its elements and the two kinds of cost rows, on SchedeTR;
+    // the job cards window commits them (no commit-after-post here: a
+    // cancelled card edit rolls back the elements written meanwhile).
+    {
+        auto def = [](const char *name, const char *select, const char *table = "", QStringList key = {}) {
+            SharedDatasetDefinition d;
+            d.name = QString::fromLatin1(name);
+            d.transaction = QStringLiteral("SchedeTR");
+            d.select = QString::fromLatin1(select);
+            d.updateTable = QString::fromLatin1(table);
+            d.keyFields = std::move(key);
+            return d;
+        };
+        SharedDatasetDefinition schede =
+            def("Schede",
+                "SELECT * FROM SCHEDE WHERE IDCLIENTE = -1 ORDER BY DATAINIZIO, CODICECLIENTE, CODICENUMERICO, "
+                "TIPOOPERAZIONE, PROGRESSIVO",
+                "SCHEDE", {"IDSCHEDA"});
+        schede.generator = QStringLiteral("SCHEDAID_GEN");
+        jobCards.push_back(schede);
+        jobCards.push_back(def("SchedeList",
+                               "SELECT * FROM SCHEDE ORDER BY DATAINIZIO, CODICECLIENTE, CODICENUMERICO, "
+                               "TIPOOPERAZIONE, PROGRESSIVO"));
+        SharedDatasetDefinition elementi =
+            def("ElementiScheda", "SELECT * FROM ELEMENTISCHEDA WHERE IDSCHEDA = :IDSCHEDA ORDER BY NUMEROELEMENTO",
+                "ELEMENTISCHEDA", {"IDSCHEDA", "NUMEROELEMENTO"});
+        elementi.master = QStringLiteral("Schede");
+        elementi.masterFields = {{QStringLiteral("IDSCHEDA"), QStringLiteral("IDSCHEDA")}};
+        jobCards.push_back(elementi);
+        const QHash<QString, QString> byElement = {{QStringLiteral("IDSCHEDA"), QStringLiteral("IDSCHEDA")},
+                                                   {QStringLiteral("NUMEROELEMENTO"), QStringLiteral("NUMEROELEMENTO")}};
+        SharedDatasetDefinition tte =
+            def("TTE",
+                "SELECT * FROM TARIFFETRADUTTORIELEMENTO WHERE IDSCHEDA = :IDSCHEDA AND NUMEROELEMENTO = "
+                ":NUMEROELEMENTO ORDER BY TARIFFATRADUTTORE",
+                "TARIFFETRADUTTORIELEMENTO", {"IDSCHEDA", "NUMEROELEMENTO", "TARIFFATRADUTTORE"});
+        tte.master = QStringLiteral("ElementiScheda");
+        tte.masterFields = byElement;
+        jobCards.push_back(tte);
+        SharedDatasetDefinition tge =
+            def("TGE",
+                "SELECT * FROM TARIFFEGRAFICIELEMENTO WHERE IDSCHEDA = :IDSCHEDA AND NUMEROELEMENTO = "
+                ":NUMEROELEMENTO ORDER BY TARIFFAGRAFICO",
+                "TARIFFEGRAFICIELEMENTO", {"IDSCHEDA", "NUMEROELEMENTO", "TARIFFAGRAFICO"});
+        tge.master = QStringLiteral("ElementiScheda");
+        tge.masterFields = byElement;
+        jobCards.push_back(tge);
+        jobCards.push_back(def("NumeroElemento", "SELECT MAX(NUMEROELEMENTO) FROM ELEMENTISCHEDA WHERE IDSCHEDA = :idscheda"));
+        jobCards.push_back(def("TotTTE", "SELECT SUM(TOTALE) FROM TARIFFETRADUTTORIELEMENTO WHERE IDSCHEDA = :idscheda "
+                                         "AND NUMEROELEMENTO = :numeroelemento"));
+        jobCards.push_back(def("TotTGE", "SELECT SUM(TOTALE) FROM TARIFFEGRAFICIELEMENTO WHERE IDSCHEDA = :idscheda "
+                                         "AND NUMEROELEMENTO = :numeroelemento"));
+        jobCards.push_back(def("TotCostiScheda",
+                               "SELECT SUM(TOTALEGRAFICO) AS TOTGRAFICO, SUM(TOTALETRADUTTORE) AS TOTTRADUTTORE, "
+                               "SUM(TOTALE) AS TOTALE FROM ELEMENTISCHEDA WHERE IDSCHEDA = :idscheda"));
+        SharedDatasetDefinition next = def("NextScheda", "select max(progressivo) from schede where extract(year from "
+                                                         "datainizio) = :anno and idcliente = :idcliente");
+        next.transaction = QStringLiteral("NextIDTR");
+        jobCards.push_back(next);
+    }
+
+    for (auto &d : jobCards)
+        quotes.push_back(std::move(d));
     return quotes;
 }
 

@@ -1,3 +1,8 @@
 list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JobCardWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardsController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardFromQuote.cpp
 )

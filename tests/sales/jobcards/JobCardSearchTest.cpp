@@ -1,0 +1,46 @@
+#include "sales/jobcards/JobCardSearch.h"
+
+#include <gtest/gtest.h>
+
+using namespace versatio::sales;
+
+TEST(JobCardSearch, ConditionsAndParameters)
+{
+    JobCardCriteria c;
+    c.year = 2024;
+    auto q = buildJobCardSearch(c);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->sql, "SELECT * FROM SCHEDE WHERE EXTRACT(YEAR FROM DATAINIZIO) = :ANNO ORDER BY CODICECLIENTE, "
+                      "CODICENUMERICO, TIPOOPERAZIONE, PROGRESSIVO");
+
+    c.listaCompleta = false;
+    c.idCliente = 42;
+    c.orderDates = DateInterval{QDate(2024, 1, 1), QDate(2024, 6, 30)};
+    c.translatorDelivery = DateInterval{QDate(2024, 2, 1), {}};
+    c.fatturato = "NO";
+    c.feeState = "TRADUTTORI SENZA COMPENSI";
+    q = buildJobCardSearch(c);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->sql,
+              "SELECT DISTINCT S.* FROM SCHEDE S LEFT JOIN ELEMENTISCHEDA ES ON S.IDSCHEDA = ES.IDSCHEDA WHERE "
+              "S.IDCLIENTE = :IDCLIENTE and S.DATAINIZIO >= :ORDINEINIZIO and S.DATACONSEGNA <= :ORDINEFINE and "
+              "(ES.COMPENSIGENERATI = 'G' OR ES.COMPENSIGENERATI = 'NO') and S.FATTURATO = 'NO' and "
+              "ES.FINETRADUTTORE = :TRADINIZIO AND EXTRACT(YEAR FROM S.DATAINIZIO) = :ANNO ORDER BY "
+              "S.CODICECLIENTE, S.CODICENUMERICO, S.TIPOOPERAZIONE, S.PROGRESSIVO");
+    EXPECT_EQ(q->params.value("ORDINEFINE").toDate(), QDate(2024, 6, 30));
+    EXPECT_EQ(q->params.value("TRADINIZIO").toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(q->params.value("IDCLIENTE").toInt(), 42);
+
+    // A date criterion without its start: nothing is searched.
+    c.designerDelivery = DateInterval{{}, QDate(2024, 3, 1)};
+    QString error;
+    EXPECT_FALSE(buildJobCardSearch(c, &error));
+    EXPECT_EQ(error, "Inserire almeno una data!");
+
+    // Nothing ticked and no full list: no statement.
+    JobCardCriteria none;
+    none.listaCompleta = false;
+    q = buildJobCardSearch(none);
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(q->sql.isEmpty());
+}
