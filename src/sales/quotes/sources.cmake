@@ -4,6 +4,8 @@ list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RtfText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteDataRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmtpMail.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuoteTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuotesController.cpp
 )
 # The production mail goes out over SMTP through libcurl; linked once the
 # library target exists.

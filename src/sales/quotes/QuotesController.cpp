@@ -1,0 +1,479 @@
+#include "sales/quotes/QuotesController.h"
+
+#include "app/TData.h"
+#include "core/Dates.h"
+#include "db/DatabaseError.h"
+#include "db/Dataset.h"
+#include "db/Locks.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "reports/Spreadsheet.h"
+#include "sales/quotes/QuoteDataRules.h"
+#include "sales/quotes/QuoteTexts.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
+
+namespace versatio::sales {
+
+namespace {
+
+using db::Value;
+
+const QString kOrder = QStringLiteral(" ORDER BY CODICECLIENTE, CODICENUMERICO, TIPOPREVENTIVO, PROGRESSIVO");
+const QString kEmptySelect = QStringLiteral(
+    "SELECT * FROM PREVENTIVI WHERE IDCLIENTE = -1 ORDER BY DATAPREV, CODICECLIENTE, CODICENUMERICO, "
+    "TIPOPREVENTIVO, PROGRESSIVO");
+// The job cards opened from a deleted quote stay, without their quote.
+const QString kSetNullPrevSchede = QStringLiteral("UPDATE SCHEDE SET IDPREVENTIVO = NULL WHERE IDPREVENTIVO = :IDPREVENTIVO");
+
+QString messageOf(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QuotesController::QuotesController(app::TData &data, ui::Prompter &prompter, QuotesView view)
+    : m_data(data), m_prompter(prompter), m_view(std::move(view)), m_rules(QuoteDataRules::of(data)),
+      m_mailSender(&sendMail)
+{
+    m_contacts = std::make_unique<db::Dataset>(data.transaction(QStringLiteral("ClientiTR")),
+                                               QStringLiteral("ReferentiPreventivo"));
+    m_contacts->setSelectSql(
+        QStringLiteral("SELECT * FROM REFERENTI WHERE IDCLIENTE = :IDCLIENTE ORDER BY NOMINATIVO"));
+    m_contacts->setReadOnly(true);
+}
+
+QuotesController::~QuotesController() = default;
+
+db::Dataset &QuotesController::header() const
+{
+    return m_rules.header();
+}
+
+db::Dataset &QuotesController::lines() const
+{
+    return m_rules.lines();
+}
+
+QList<int> QuotesController::yearChoices(int currentYear)
+{
+    QList<int> years;
+    for (int y = 2006; y <= std::max(2006, currentYear + 1); ++y)
+        years << y;
+    return years;
+}
+
+bool QuotesController::isEditing() const
+{
+    return header().isEditing();
+}
+
+bool QuotesController::search(const QuoteSearch &c)
+{
+    if (isEditing())
+        return false;
+    m_data.reopenSharedLists();
+    QString condition;
+    QHash<QString, Value> params;
+    if (!c.listaCompleta) {
+        if (c.idCliente) {
+            condition += QStringLiteral("IDCLIENTE = :IDCLIENTE and ");
+            params.insert(QStringLiteral("IDCLIENTE"), *c.idCliente);
+        }
+        if (c.byDates) {
+            if (!c.dal.isValid()) {
+                m_prompter.warning(QStringLiteral("Inserire almeno una data!"), QStringLiteral("Attenzione"));
+                if (m_view.focusField)
+                    m_view.focusField(QStringLiteral("DAL"));
+                return false;
+            }
+            if (c.al.isValid()) {
+                condition += QStringLiteral("DATAPREV >= :DAL and DATAPREV <= :AL and ");
+                params.insert(QStringLiteral("AL"), c.al);
+            } else {
+                condition += QStringLiteral("DATAPREV = :DAL and ");
+            }
+            params.insert(QStringLiteral("DAL"), c.dal);
+        }
+        if (!c.stato.isEmpty()) {
+            condition += QStringLiteral("STATO = :STATO and ");
+            params.insert(QStringLiteral("STATO"), c.stato);
+        }
+    }
+    db::Dataset &h = header();
+    if (c.listaCompleta || !condition.isEmpty()) {
+        QString sql = QStringLiteral("SELECT * FROM PREVENTIVI WHERE ");
+        if (!condition.isEmpty())
+            sql += condition.left(condition.size() - 5) + QStringLiteral(" AND ");
+        sql += QStringLiteral("EXTRACT(YEAR FROM DATAPREV) = :ANNO") + kOrder;
+        h.setSelectSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            h.setParam(it.key(), it.value());
+        h.setParam(QStringLiteral("ANNO"), c.anno);
+    } else {
+        h.setSelectSql(kEmptySelect);  // nothing ticked: the list stays empty
+    }
+    try {
+        h.open();
+    } catch (const std::exception &e) {
+        m_prompter.message(messageOf(e));
+        h.setSelectSql(kEmptySelect);
+        h.open();
+        return false;
+    }
+    if (!lines().isOpen())
+        lines().open();
+    reloadContacts();
+    return true;
+}
+
+void QuotesController::newQuote()
+{
+    if (isEditing())
+        return;
+    if (m_view.showQuotePage)
+        m_view.showQuotePage();
+    db::Dataset &h = header();
+    h.setSelectSql(kEmptySelect);
+    h.open();
+    if (!lines().isOpen())
+        lines().open();
+    h.append();
+    h.setValue(QStringLiteral("TIPOPREVENTIVO"), QStringLiteral("1"));
+    h.setValue(QStringLiteral("STATO"), QStringLiteral("APERTO"));
+    h.setValue(QStringLiteral("DATAPREV"), QDate::currentDate());
+    h.setValue(QStringLiteral("SCONTOLAVORI"), Money());
+    h.setValue(QStringLiteral("SCONTOTOTALE"), Money());
+    h.setValue(QStringLiteral("URGENZA"), QStringLiteral("NO"));
+    h.setValue(QStringLiteral("FATTURAZIONE"), defaultFatturazione());
+    h.setValue(QStringLiteral("PAGAMENTO"), defaultPagamento());
+    h.setValue(QStringLiteral("FRASEPRESENTAZIONE"), defaultFrasePresentazione());
+    h.setValue(QStringLiteral("FORNITURA"), defaultFornitura());
+    m_rules.rules().startNewQuote();
+    reloadContacts();
+}
+
+bool QuotesController::modify()
+{
+    db::Dataset &h = header();
+    if (!h.isOpen() || h.isEmpty() || h.currentRow() < 0)
+        return false;
+    if (m_view.showQuotePage)
+        m_view.showQuotePage();
+    if (!h.isEditing())
+        h.edit();
+    return true;
+}
+
+bool QuotesController::save()
+{
+    db::Dataset &h = header();
+    if (!h.isEditing())
+        return false;
+    if (h.value(QStringLiteral("IDCLIENTE")).isNull()) {
+        m_prompter.error(QStringLiteral("Assegnare il cliente!"), QStringLiteral("Manca un valore"));
+        if (m_view.focusField)
+            m_view.focusField(QStringLiteral("IDCLIENTE"));
+        return false;
+    }
+    db::Transaction &tr = h.transaction();
+    bool saved = false;
+    {
+        db::AllocationLock lock(m_data.database());
+        try {
+            if (lines().isEditing())
+                lines().post();
+            if (h.state() == db::Dataset::State::Insert && h.value(QStringLiteral("PROGRESSIVO")).isNull()) {
+                db::Transaction &next = m_data.transaction(QStringLiteral("NextIDTR"));
+                db::Statement max(next, QStringLiteral("select max(progressivo) from preventivi where extract(year "
+                                                       "from dataprev) = :anno and idcliente = :idcliente"));
+                max.bind(QStringLiteral("anno"), h.value(QStringLiteral("DATAPREV")).toDate().year());
+                max.bind(QStringLiteral("idcliente"), h.value(QStringLiteral("IDCLIENTE")));
+                const Value found = max.scalar();
+                max.closeCursor();
+                next.rollback();
+                h.setValue(QStringLiteral("PROGRESSIVO"), found.isNull() ? 1 : found.toInt() + 1);
+            }
+            h.setValue(QStringLiteral("CODICEPREV"), QuoteDataRules::quoteCodeOf(h, h.currentRow()));
+            h.post();
+            lines().applyUpdates();
+            tr.commitRetaining();
+            lines().refresh();
+            saved = true;
+        } catch (const std::exception &e) {
+            // The user's work must not vanish silently: say why, keep the quote in edit.
+            if (tr.holdsUncommittedWork())
+                tr.rollbackRetaining();
+            if (!h.isEditing()) {
+                // The header was written but the lines were not: both went back.
+                h.refresh();
+                if (!h.isEmpty())
+                    h.edit();
+            }
+            m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        }
+    }  // the allocation lock is rolled back here in every case
+    if (!saved)
+        return false;
+    if (h.value(QStringLiteral("STATO")).toString() == QLatin1String("APPROVATO")
+        && m_prompter.question(QStringLiteral("Inviare mail al responsabile di commessa per aprire una scheda lavori?"),
+                               QStringLiteral("Apertura scheda lavori?")))
+        sendProductionMail();
+    return true;
+}
+
+void QuotesController::cancel()
+{
+    db::Dataset &h = header();
+    if (lines().isEditing())
+        lines().cancel();
+    if (h.isEditing())
+        h.cancel();
+    lines().cancelUpdates();
+    if (h.transaction().holdsUncommittedWork())
+        h.transaction().rollbackRetaining();
+    if (lines().isOpen())
+        lines().refresh();
+}
+
+bool QuotesController::remove()
+{
+    db::Dataset &h = header();
+    if (isEditing() || !h.isOpen() || h.isEmpty() || h.currentRow() < 0)
+        return false;
+    if (!m_prompter.question(QStringLiteral("ELIMINARE IL PREVENTIVO: ") + h.value(QStringLiteral("CODICEPREV")).toString()
+                                 + QStringLiteral(" ?"),
+                             QStringLiteral("Eliminazione preventivo")))
+        return false;
+    db::Transaction &tr = h.transaction();
+    try {
+        db::Statement unlink(tr, kSetNullPrevSchede);
+        unlink.bind(QStringLiteral("IDPREVENTIVO"), h.value(QStringLiteral("IDPREVENTIVO")));
+        unlink.execute();
+        h.remove();
+        tr.commitRetaining();
+        h.refresh();
+        return true;
+    } catch (const std::exception &e) {
+        m_prompter.message(messageOf(e));
+        tr.rollbackRetaining();
+        h.refresh();
+        return false;
+    }
+}
+
+bool QuotesController::mayClose()
+{
+    if (!isEditing())
+        return true;
+    m_prompter.warning(QStringLiteral("Salvare o annulla le modifiche apportate!"), QStringLiteral("ATTENZIONE"));
+    return false;
+}
+
+void QuotesController::chooseCustomer(std::int64_t idCliente)
+{
+    db::Dataset &h = header();
+    if (!h.isEditing())
+        return;
+    db::Statement q(m_data.transaction(QStringLiteral("ClientiTR")),
+                    QStringLiteral("SELECT CODICECLIENTE, CODICENUMERICO, RAGIONE FROM CLIENTI WHERE IDCLIENTE = :ID"));
+    q.bind(QStringLiteral("ID"), idCliente);
+    q.execute();
+    if (!q.next())
+        return;
+    h.setValue(QStringLiteral("IDCLIENTE"), idCliente);
+    h.setValue(QStringLiteral("CODICECLIENTE"), q.value(QStringLiteral("CODICECLIENTE")));
+    h.setValue(QStringLiteral("CODICENUMERICO"), q.value(QStringLiteral("CODICENUMERICO")));
+    h.setValue(QStringLiteral("DATICLIENTE"), q.value(QStringLiteral("RAGIONE")));
+    q.closeCursor();
+    reloadContacts();
+}
+
+void QuotesController::chooseContact(std::int64_t idReferente)
+{
+    db::Dataset &h = header();
+    if (!h.isEditing())
+        return;
+    db::Statement q(m_data.transaction(QStringLiteral("ClientiTR")),
+                    QStringLiteral("SELECT NOMINATIVO, EMAIL FROM REFERENTI WHERE IDREFERENTE = :ID"));
+    q.bind(QStringLiteral("ID"), idReferente);
+    q.execute();
+    if (!q.next())
+        return;
+    h.setValue(QStringLiteral("IDREFERENTE"), idReferente);
+    h.setValue(QStringLiteral("REFERENTI"), q.value(QStringLiteral("NOMINATIVO")));
+    h.setValue(QStringLiteral("MAILREFERENTE"), q.value(QStringLiteral("EMAIL")));
+    q.closeCursor();
+}
+
+void QuotesController::chooseAuthor(const QString &codiceUtente)
+{
+    db::Dataset &h = header();
+    if (!h.isEditing())
+        return;
+    db::Statement q(m_data.transaction(QStringLiteral("ClientiTR")),
+                    QStringLiteral("SELECT NOME, SIGLA FROM UTENTI WHERE CODICEUTENTE = :CODICE"));
+    q.bind(QStringLiteral("CODICE"), codiceUtente);
+    q.execute();
+    if (!q.next())
+        return;
+    h.setValue(QStringLiteral("CODICECREATORE"), codiceUtente);
+    h.setValue(QStringLiteral("CREATORE"), q.value(QStringLiteral("NOME")));
+    h.setValue(QStringLiteral("SIGLACREATORE"), q.value(QStringLiteral("SIGLA")));
+    q.closeCursor();
+}
+
+void QuotesController::chooseManager(const QString &codiceUtente)
+{
+    db::Dataset &h = header();
+    if (!h.isEditing())
+        return;
+    db::Statement q(m_data.transaction(QStringLiteral("ClientiTR")),
+                    QStringLiteral("SELECT NOME, EMAIL FROM UTENTI WHERE CODICEUTENTE = :CODICE"));
+    q.bind(QStringLiteral("CODICE"), codiceUtente);
+    q.execute();
+    if (!q.next())
+        return;
+    h.setValue(QStringLiteral("CODICERESPONSABILE"), codiceUtente);
+    h.setValue(QStringLiteral("RESPONSABILECOMMESSA"), q.value(QStringLiteral("NOME")));
+    h.setValue(QStringLiteral("MAILRESPONSABILE"), q.value(QStringLiteral("EMAIL")));
+    q.closeCursor();
+}
+
+void QuotesController::reloadContacts()
+{
+    m_contacts->close();
+    m_contacts->setParam(QStringLiteral("IDCLIENTE"), header().isOpen() ? header().value(QStringLiteral("IDCLIENTE"))
+                                                                          : Value());
+    m_contacts->open();
+}
+
+QString QuotesController::companyText(const QString &field) const
+{
+    db::Dataset &privato = m_data.dataset(QStringLiteral("Privato"));
+    if (!privato.isOpen() || privato.isEmpty())
+        return {};
+    return privato.value(0, field).toString();
+}
+
+bool QuotesController::loadStandardTexts()
+{
+    db::Dataset &h = header();
+    if (!h.isEditing())
+        return false;
+    h.setValue(QStringLiteral("FORNITURA"),
+               standardSupplyText(h.value(QStringLiteral("TIPODOC")).toString(), companyText(QStringLiteral("RAGIONE")),
+                                  companyText(QStringLiteral("MAILINTERPRETARIATO")),
+                                  companyText(QStringLiteral("MAILAMMINISTRAZIONE"))));
+    return true;
+}
+
+bool QuotesController::sendProductionMail()
+{
+    db::Dataset &h = header();
+    const QString code = h.value(QStringLiteral("CODICEPREV")).toString();
+    QString authorMail;
+    try {
+        db::Statement q(m_data.transaction(QStringLiteral("ClientiTR")),
+                        QStringLiteral("SELECT EMAIL FROM UTENTI WHERE CODICEUTENTE = :CODICE"));
+        q.bind(QStringLiteral("CODICE"), h.value(QStringLiteral("CODICECREATORE")));
+        authorMail = q.scalar().toString();
+    } catch (const std::exception &) {
+    }
+    const SmtpSettings settings = smtpSettingsFromCompany(
+        companyText(QStringLiteral("SERVERSMTP")), companyText(QStringLiteral("PORTASMTP")),
+        companyText(QStringLiteral("AUTENTICAZIONESMTP")), companyText(QStringLiteral("USERSMTP")),
+        companyText(QStringLiteral("PASSWORDSMTP")), companyText(QStringLiteral("USASSLSMTP")));
+    MailMessage m;
+    m.from = {authorMail, h.value(QStringLiteral("CREATORE")).toString()};
+    m.to = {h.value(QStringLiteral("MAILRESPONSABILE")).toString(),
+            h.value(QStringLiteral("RESPONSABILECOMMESSA")).toString()};
+    m.subject = QStringLiteral("Preventivo ") + code + QStringLiteral(" ACCETTATO");
+    m.body = QStringLiteral("Il preventivo ") + code
+             + QStringLiteral(" \u00E8 stato accettato, vi preghiamo di creare la scheda lavori!");
+    const QString failure = m_mailSender(settings, m);
+    if (failure.isEmpty()) {
+        m_prompter.message(QStringLiteral("Mail inviata!"));
+        return true;
+    }
+    m_prompter.message(QStringLiteral("ERRORE: impossibile inviare la mail al responsabile della commessa"));
+    return false;
+}
+
+QString QuotesController::pdfPathForSending() const
+{
+    return QDir(m_data.startFolder())
+        .filePath(QStringLiteral("Preventivo - ") + header().value(QStringLiteral("CODICEPREV")).toString()
+                  + QStringLiteral(".pdf"));
+}
+
+bool QuotesController::sendQuote(const PdfWriter &writePdf, const MailHandOff &handOff)
+{
+    db::Dataset &h = header();
+    if (!h.isOpen() || h.isEmpty() || h.currentRow() < 0)
+        return false;
+    const QString path = pdfPathForSending();
+    QString error;
+    if (!writePdf(path, &error)) {
+        m_prompter.error(error.isEmpty() ? QStringLiteral("Impossibile creare il file ") + path : error,
+                         QStringLiteral("Errore"));
+        return false;
+    }
+    const QString body = h.value(QStringLiteral("FRASEPRESENTAZIONE")).toString() + QStringLiteral("\n")
+                         + QStringLiteral("\n") + QStringLiteral("Distinti Saluti\n");
+    return handOff(h.value(QStringLiteral("MAILREFERENTE")).toString().trimmed(), path,
+                   h.value(QStringLiteral("OGGETTO")).toString(), body);
+}
+
+bool QuotesController::exportList(const QString &path)
+{
+    db::Dataset &h = header();
+    if (path.isEmpty() || !h.isOpen())
+        return false;
+    reports::SheetTable t;
+    t.title = QStringLiteral("LISTA PREVENTIVI");
+    t.columns = {{QStringLiteral("Cod. Preventivo")},
+                 {QStringLiteral("Num. Ordine")},
+                 {QStringLiteral("Totale"), reports::ColumnKind::Amount, QStringLiteral("#,##0.00")},
+                 {QStringLiteral("Stato")},
+                 {QStringLiteral("Data Prev."), reports::ColumnKind::Date, QStringLiteral("mm.dd.yyyy")},
+                 {QStringLiteral("Data Accettazione"), reports::ColumnKind::Date, QStringLiteral("mm.dd.yyyy")},
+                 {QStringLiteral("Creatore")}};
+    h.fetchAll();
+    // The order numbers of the linked job cards, in one read.
+    QHash<std::int64_t, QString> orders;
+    {
+        db::Statement q(h.transaction(), QStringLiteral("SELECT S.IDSCHEDA, S.NUMEROORDINE FROM SCHEDE S WHERE "
+                                                        "S.IDSCHEDA IN (SELECT IDSCHEDA FROM PREVENTIVI)"));
+        q.execute();
+        while (q.next())
+            orders.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    auto date = [](const Value &v) -> reports::SheetValue {
+        if (v.isNull())
+            return std::monostate{};
+        return v.toDate();
+    };
+    for (int r = 0; r < h.rowCount(); ++r) {
+        const Value scheda = h.value(r, QStringLiteral("IDSCHEDA"));
+        t.rows.push_back({h.value(r, QStringLiteral("CODICEPREVCALC")).toString(),
+                          scheda.isNull() ? QString() : orders.value(scheda.toInt()),
+                          h.value(r, QStringLiteral("TOTALE")).toMoney().roundedToCents(),
+                          h.value(r, QStringLiteral("STATO")).toString(), date(h.value(r, QStringLiteral("DATAPREV"))),
+                          date(h.value(r, QStringLiteral("DATAACCETTAZIONE"))),
+                          h.value(r, QStringLiteral("CREATORE")).toString()});
+    }
+    QString error;
+    if (!reports::SpreadsheetExport::write(t, path, &error)) {
+        m_prompter.error(error, QStringLiteral("Errore"));
+        return false;
+    }
+    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
+    return true;
+}
+
+} // namespace versatio::sales
