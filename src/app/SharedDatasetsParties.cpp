@@ -49,11 +49,6 @@ std::vector<SharedDatasetDefinition> partyDatasets()
     referenti.generator = QStringLiteral("REFERENTI_GEN");
     referenti.commitAfterPost = true;
     c.push_back(referenti);
-    auto tariffeClienti = detail("TariffeClienti",
-                                 "SELECT * FROM TARIFFECLIENTI WHERE IDCLIENTE = :IDCLIENTE ORDER BY TARIFFA",
-                                 "TARIFFECLIENTI", {"CODICECLIENTE", "TARIFFA", "CODICENUMERICO", "IDCLIENTE"},
-                                 "Clienti", "IDCLIENTE");
-    c.push_back(tariffeClienti);
 
     auto traduttori = dataset("Traduttori", "ClientiTR", "SELECT * FROM TRADUTTORI ORDER BY COGNOME, NOME",
                               "TRADUTTORI", {"IDTRADUTTORE"});

@@ -9,3 +9,10 @@ list(APPEND MASTERDATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PersonRegisterController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FornitoriController.cpp
 )
+list(APPEND MASTERDATA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PartyFormKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TReferentiForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TClientiForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TPersonForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TFornitoriForm.cpp
+)

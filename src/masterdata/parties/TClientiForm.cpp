@@ -1,0 +1,388 @@
+#include "masterdata/parties/TClientiForm.h"
+
+#include "app/MailHandOff.h"
+#include "app/TData.h"
+#include "db/Dataset.h"
+#include "masterdata/parties/PartyFormKit.h"
+#include "masterdata/parties/TReferentiForm.h"
+#include "reports/PreviewWindow.h"
+#include "ui/ColumnSpec.h"
+#include "ui/FieldBinder.h"
+#include "ui/LookupComboBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace versatio::masterdata {
+
+using db::Dataset;
+
+TClientiForm::TClientiForm(app::TData &dataModule, ui::Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_data(dataModule), m_prompter(prompter), m_controller(new ClientiController(dataModule, prompter, this))
+{
+    setObjectName(QStringLiteral("TClientiForm"));
+    m_controller->setView(this);
+    m_controller->setMailFunction([this](const QString &to) {
+        app::SendMailDialog(to, {}, this, {}, {}, m_prompter);
+    });
+    m_controller->open();
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(buildListPage());
+    m_pages->addWidget(buildCardPage());
+    m_pages->addWidget(buildPriceListPage());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_pages);
+
+    connect(&m_controller->clienti(), &Dataset::stateChanged, this, [this] { updateState(); });
+    showPage(Page::List);
+    updateState();
+    resize(980, 680);
+}
+
+QPushButton *TClientiForm::makeButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    m_buttons.insert(QString::fromLatin1(name), b);
+    return b;
+}
+
+QPushButton *TClientiForm::button(const QString &objectName) const
+{
+    // The card page's button when both pages have one.
+    const auto all = m_buttons.values(objectName);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+int TClientiForm::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+QWidget *TClientiForm::buildListPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    m_list = listView(m_controller->clienti(),
+                      {ui::ColumnSpec(QStringLiteral("CODICECLIENTE")).sized(110),
+                       ui::ColumnSpec(QStringLiteral("CODICENUMERICO"), QStringLiteral("NUMERO")).centred().sized(70),
+                       ui::ColumnSpec(QStringLiteral("RAGIONE")).sized(330), ui::ColumnSpec(QStringLiteral("INDIRIZZO"))},
+                      page);
+    connect(m_list, &QTableView::doubleClicked, this, [this] { m_controller->showCard(); });
+    layout->addWidget(m_list, 1);
+
+    auto *side = new QVBoxLayout;
+    m_search = new SearchPanel(page);
+    m_name = new QLineEdit;
+    m_code = new QLineEdit;
+    m_vat = new QLineEdit;
+    for (QLineEdit *e : {m_name, m_code, m_vat})
+        e->setMaxLength(150);
+    m_search->addCriterion(QStringLiteral("Rag. Sociale"), m_name);
+    m_search->addCriterion(QStringLiteral("Codice Cliente:"), m_code);
+    m_search->addCriterion(QStringLiteral("Partita IVA:"), m_vat, false);
+    connect(m_search, &SearchPanel::searchRequested, this, &TClientiForm::runSearch);
+    side->addWidget(m_search);
+    const struct {
+        const char *text, *name;
+        std::function<void()> act;
+    } buttons[] = {
+        {"Visualizza", "Visualizza", [this] { m_controller->showCard(); }},
+        {"Nuovo", "Nuovo", [this] { m_controller->newCustomer(); }},
+        {"Modifica", "Modifica", [this] { m_controller->modify(); }},
+        {"Elimina", "Elimina", [this] { m_controller->remove(); }},
+        {"Stampa", "Stampa", [this] { print(); }},
+        {"Esporta XLS", "EsportaXLS", [this] { m_controller->exportList(); }},
+    };
+    for (const auto &b : buttons) {
+        QPushButton *w = makeButton(QString::fromUtf8(b.text), b.name, page);
+        connect(w, &QPushButton::clicked, this, b.act);
+        side->addWidget(w);
+    }
+    side->addStretch();
+    layout->addLayout(side);
+    return page;
+}
+
+QWidget *TClientiForm::buildCardPage()
+{
+    auto *page = new QWidget;
+    Dataset &c = m_controller->clienti();
+    m_binder = new ui::FieldBinder(c, &m_prompter, this);
+    auto *layout = new QVBoxLayout(page);
+
+    auto *head = new QHBoxLayout;
+    auto addHead = [&](const char *label, const char *field, int width) {
+        auto *e = new QLineEdit;
+        m_binder->bindText(e, QString::fromLatin1(field), ui::FieldFormat::upper());
+        e->setMaximumWidth(width);
+        m_fields.insert(QString::fromLatin1(field), e);
+        head->addWidget(new QLabel(QString::fromUtf8(label)));
+        head->addWidget(e);
+    };
+    addHead("CODICE CLIENTE:", "CODICECLIENTE", 160);
+    addHead("NUMERO:", "CODICENUMERICO", 40);
+    addHead("CLIENTE MASTER:", "CODICECLIENTEPADRE", 160);
+    auto *unlink = new QToolButton;
+    unlink->setObjectName(QStringLiteral("EliminaMaster"));
+    unlink->setText(QStringLiteral("X"));
+    unlink->setToolTip(QStringLiteral("Elimina abbinamento con il cliente master"));
+    connect(unlink, &QToolButton::clicked, this, [this] { m_controller->clearMaster(); });
+    head->addWidget(unlink);
+    head->addStretch();
+    QPushButton *listino = makeButton(QStringLiteral("Listino"), "Listino", page);
+    connect(listino, &QPushButton::clicked, this, [this] { m_controller->showPriceList(); });
+    head->addWidget(listino);
+    layout->addLayout(head);
+    m_fields.insert(QStringLiteral("EliminaMaster"), unlink);
+
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+
+    auto *main = new QGroupBox(QStringLiteral("Dati Principali"));
+    FieldGrid g(*m_binder, main, m_fields);
+    g.text(0, 0, QStringLiteral("Rag. Soc.:"), QStringLiteral("RAGIONE"), true, 3)->setMaxLength(150);
+    g.text(1, 0, QString(), QStringLiteral("NOME"), true, 3)->setMaxLength(30);
+    g.text(2, 0, QStringLiteral("Indirizzo:"), QStringLiteral("INDIRIZZO"), true, 3);
+    g.text(3, 0, QStringLiteral("C.A.P.:"), QStringLiteral("CAP"));
+    g.text(3, 2, QStringLiteral("Città:"), QStringLiteral("CITTA"));
+    g.text(4, 0, QStringLiteral("Provincia:"), QStringLiteral("PROV"));
+    g.text(4, 2, QStringLiteral("Nazione:"), QStringLiteral("NAZIONE"));
+    g.text(5, 0, QStringLiteral("P. IVA:"), QStringLiteral("PIVA"));
+    g.text(5, 2, QStringLiteral("CF:"), QStringLiteral("CF"))->setMaxLength(16);
+    left->addWidget(main);
+
+    auto *other = new QGroupBox(QStringLiteral("Altri Dati"));
+    FieldGrid o(*m_binder, other, m_fields);
+    o.text(0, 0, QStringLiteral("Software:"), QStringLiteral("SOFTWARE"));
+    o.text(0, 2, QStringLiteral("Hardware:"), QStringLiteral("HARDWARE"), false);
+    auto *payment = new ui::LookupComboBox;
+    payment->setLookup(&m_data.dataset(QStringLiteral("Pagamenti")), QStringLiteral("CODICEPAGAMENTO"),
+                       QStringLiteral("CODICEPAGAMENTO"));
+    m_binder->bindLookup(payment, QStringLiteral("CODICEPAGAMENTO"));
+    o.widget(1, 0, QStringLiteral("Pagamento:"), payment);
+    auto *vat = new ui::LookupComboBox;
+    vat->setLookup(&m_data.dataset(QStringLiteral("CodiciIva")), QStringLiteral("CODICEIVA"),
+                   QStringLiteral("CODICEIVA"));
+    m_binder->bindLookup(vat, QStringLiteral("CODICEIVA"));
+    o.widget(1, 2, QStringLiteral("Cod. IVA"), vat);
+    o.text(2, 0, QStringLiteral("Contabilità:"), QStringLiteral("SOTTOCONTO"), false);
+    left->addWidget(other);
+
+    auto *bank = new QGroupBox(QStringLiteral("Banca"));
+    FieldGrid b(*m_binder, bank, m_fields);
+    b.text(0, 0, QStringLiteral("Banca:"), QStringLiteral("NOMEBANCA"), true, 3);
+    b.text(1, 0, QStringLiteral("Conto:"), QStringLiteral("CC"));
+    b.text(1, 2, QStringLiteral("ABI:"), QStringLiteral("ABI"));
+    b.text(2, 0, QStringLiteral("CAB:"), QStringLiteral("CAB"));
+    b.text(2, 2, QStringLiteral("CIN:"), QStringLiteral("CIN"));
+    b.text(3, 0, QStringLiteral("IBAN:"), QStringLiteral("IBAN"), true, 3);
+    b.text(4, 0, QStringLiteral("SWIFT:"), QStringLiteral("SWIFT"));
+    b.text(4, 2, QStringLiteral("BIC:"), QStringLiteral("BIC"));
+    left->addWidget(bank);
+
+    auto *admin = new QGroupBox(QStringLiteral("Contatti Amministrazione"));
+    FieldGrid a(*m_binder, admin, m_fields);
+    a.text(0, 0, QStringLiteral("Referente:"), QStringLiteral("REFERENTEAMMINISTRATIVO"), true, 3);
+    a.text(1, 0, QStringLiteral("Tel. Casa:"), QStringLiteral("TELEFONO1"));
+    a.text(1, 2, QStringLiteral("Cellulare:"), QStringLiteral("CELLULARE"));
+    a.text(2, 0, QStringLiteral("Tel Ufficio"), QStringLiteral("TELEFONO2"));
+    a.text(2, 2, QStringLiteral("Fax:"), QStringLiteral("FAX"));
+    a.text(3, 0, QStringLiteral("E-Mail:"), QStringLiteral("EMAIL"), false, 2);
+    QPushButton *mailAdmin = makeButton(QStringLiteral("Invia E-mail"), "InviaEmailAmministrazione", admin);
+    a.layout()->addWidget(mailAdmin, 3, 3);
+    connect(mailAdmin, &QPushButton::clicked, this, [this] { m_controller->mailAdministration(); });
+    right->addWidget(admin);
+
+    auto *contacts = new QGroupBox(QStringLiteral("Contatti Referenti"));
+    Dataset &referenti = m_controller->referenti();
+    auto *contactBinder = new ui::FieldBinder(referenti, &m_prompter, this);
+    QHash<QString, QWidget *> contactFields;
+    FieldGrid r(*contactBinder, contacts, contactFields);
+    m_contact = new ui::LookupComboBox;
+    m_contact->setLookup(&referenti, QStringLiteral("NOMINATIVO"), QStringLiteral("IDREFERENTE"));
+    connect(m_contact, &ui::LookupComboBox::keyChosen, this, [&referenti](const db::Value &key) {
+        if (!referenti.isEditing())
+            referenti.locate(QStringLiteral("IDREFERENTE"), key);
+    });
+    auto followContact = [this, &referenti] {
+        m_contact->reload();
+        m_contact->setCurrentKey(referenti.currentRow() >= 0 ? referenti.value(QStringLiteral("IDREFERENTE"))
+                                                             : db::Value());
+    };
+    connect(&referenti, &Dataset::currentChanged, this, followContact);
+    connect(&referenti, &Dataset::rowsReset, this, followContact);
+    r.widget(0, 0, QStringLiteral("Referente:"), m_contact, 2);
+    auto *dots = new QPushButton(QStringLiteral("..."));
+    dots->setObjectName(QStringLiteral("Referenti"));
+    dots->setMaximumWidth(30);
+    connect(dots, &QPushButton::clicked, this, &TClientiForm::openContacts);
+    r.layout()->addWidget(dots, 0, 3);
+    m_fields.insert(QStringLiteral("..."), dots);
+    r.text(1, 0, QStringLiteral("Tel. Casa:"), QStringLiteral("TELEFONO1"));
+    r.text(1, 2, QStringLiteral("Cellulare:"), QStringLiteral("CELLULARE"));
+    r.text(2, 0, QStringLiteral("Tel Ufficio"), QStringLiteral("TELEFONO2"));
+    r.text(2, 2, QStringLiteral("Fax:"), QStringLiteral("FAX"));
+    r.text(3, 0, QStringLiteral("E-Mail:"), QStringLiteral("EMAIL"), false, 2);
+    QPushButton *mailContact = makeButton(QStringLiteral("Invia E-mail"), "InviaEmailReferente", contacts);
+    r.layout()->addWidget(mailContact, 3, 3);
+    connect(mailContact, &QPushButton::clicked, this, [this] { m_controller->mailContact(); });
+    right->addWidget(contacts);
+
+    auto *notes = new QGroupBox(QStringLiteral("Note:"));
+    auto *notesLayout = new QVBoxLayout(notes);
+    auto *memo = new QPlainTextEdit;
+    m_binder->bindMemo(memo, QStringLiteral("CAMPONOTE"));
+    notesLayout->addWidget(memo);
+    m_fields.insert(QStringLiteral("CAMPONOTE"), memo);
+    right->addWidget(notes, 1);
+
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    layout->addLayout(columns, 1);
+
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("StatoSalvataggio"));
+    m_status->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+
+    auto *buttons = new QHBoxLayout;
+    const struct {
+        const char *text, *name;
+        std::function<void()> act;
+    } actions[] = {
+        {"Nuovo", "Nuovo", [this] { m_controller->newCustomer(); }},
+        {"Modifica", "Modifica", [this] { m_controller->modify(); }},
+        {"Elimina", "Elimina", [this] { m_controller->remove(); }},
+        {"Archivio", "Archivio", [this] { showPage(Page::List); }},
+        {"Salva", "Salva", [this] { m_controller->save(); }},
+        {"Annulla", "Annulla", [this] { m_controller->cancel(); }},
+    };
+    for (const auto &act : actions) {
+        QPushButton *w = makeButton(QString::fromUtf8(act.text), act.name, page);
+        connect(w, &QPushButton::clicked, this, act.act);
+        buttons->addWidget(w);
+    }
+    buttons->addStretch();
+    buttons->addWidget(navigator(c, page));
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TClientiForm::buildPriceListPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *head = new QHBoxLayout;
+    auto *who = new QLabel;
+    who->setObjectName(QStringLiteral("ClienteListino"));
+    auto showWho = [this, who] {
+        Dataset &c = m_controller->clienti();
+        who->setText(c.isOpen() && c.currentRow() >= 0
+                         ? c.value(QStringLiteral("CODICECLIENTE")).toString() + QStringLiteral("  ")
+                               + c.value(QStringLiteral("CODICENUMERICO")).toString() + QStringLiteral("  ")
+                               + c.value(QStringLiteral("RAGIONE")).toString()
+                         : QString());
+    };
+    connect(&m_controller->clienti(), &Dataset::currentChanged, who, showWho);
+    connect(&m_controller->clienti(), &Dataset::rowsReset, who, showWho);
+    head->addWidget(who, 1);
+    QPushButton *card = makeButton(QStringLiteral("Scheda Cliente"), "SchedaCliente", page);
+    connect(card, &QPushButton::clicked, this, [this] { showPage(Page::Card); });
+    head->addWidget(card);
+    layout->addLayout(head);
+    layout->addStretch();
+    return page;
+}
+
+void TClientiForm::runSearch()
+{
+    CustomerCriteria c;
+    c.fullList = m_search->fullList()->isChecked();
+    c.name = m_search->text(m_name);
+    c.code = m_search->text(m_code);
+    c.vatNumber = m_search->text(m_vat);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_controller->search(c);
+    QApplication::restoreOverrideCursor();
+}
+
+void TClientiForm::updateState()
+{
+    const bool editing = m_controller->clienti().isEditing();
+    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
+        const QString &name = it.key();
+        if (name == QLatin1String("Salva") || name == QLatin1String("Annulla"))
+            it.value()->setVisible(editing);
+        else if (name == QLatin1String("Nuovo") || name == QLatin1String("Modifica") || name == QLatin1String("Elimina")
+                 || name == QLatin1String("Archivio"))
+            it.value()->setVisible(!editing);
+        else if (name == QLatin1String("Listino"))
+            it.value()->setEnabled(!editing);
+    }
+    m_fields.value(QStringLiteral("EliminaMaster"))->setEnabled(editing);
+    m_fields.value(QStringLiteral("..."))->setEnabled(editing);
+}
+
+void TClientiForm::showPage(Page page)
+{
+    static const char *const captions[] = {"Anagrafica Clienti - Archivio", "Anagrafica Clienti - Dati Principali",
+                                           "Anagrafica Clienti - Listino"};
+    const int index = static_cast<int>(page);
+    m_pages->setCurrentIndex(index);
+    setWindowTitle(QString::fromLatin1(captions[index]));
+}
+
+void TClientiForm::focusField(const QString &field)
+{
+    if (QWidget *w = m_fields.value(field))
+        w->setFocus();
+}
+
+void TClientiForm::showStatus(const QString &text)
+{
+    m_status->setText(text);
+}
+
+bool TClientiForm::commitPendingInput()
+{
+    return m_binder->commit();
+}
+
+void TClientiForm::print()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    reports::PreviewWindow preview(m_controller->listReport(), this);
+    QApplication::restoreOverrideCursor();
+    preview.exec();
+}
+
+void TClientiForm::openContacts()
+{
+    if (!m_controller->mayOpenContacts())
+        return;
+    TReferentiForm contacts(m_data, m_prompter, this);
+    contacts.exec();
+}
+
+void TClientiForm::reject()
+{
+    if (m_controller->canClose())
+        QDialog::reject();
+}
+
+} // namespace versatio::masterdata
