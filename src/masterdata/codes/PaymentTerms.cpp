@@ -35,7 +35,7 @@ ui::FormRegisterConfig paymentTermsRegisterConfig(ui::Prompter &prompter)
     c.caption = QStringLiteral("Gestione Codici di Pagamento");
     c.listColumns = {
         ui::ColumnSpec(QStringLiteral("CODICEPAGAMENTO"), QStringLiteral("Codice")).sized(160),
-        ui::ColumnSpec(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).sized(300),
+        ui::ColumnSpec(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).sized(250),
         ui::ColumnSpec(QStringLiteral("RIBA")).centred().sized(60),
         ui::ColumnSpec(QStringLiteral("BONIFICO")).centred(),
     };
