@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "reports/Page.h"
 #include "sales/jobcards/JobCardSearch.h"
 
 #include <QObject>
@@ -112,6 +113,21 @@ public:
 
     // False (after the warning) while the card is edited.
     bool mayClose();
+
+    // ---- prints (JobCardsPrinting.cpp) ----
+    enum class PrintChoice { SelectedCard, WholeSearch, RevenueSummary, WorksSummary, CustomerPeriod };
+    static QStringList printChoices();
+    reports::Document printDocument(PrintChoice choice);
+    // The order form of the current element for its translator or graphic designer.
+    reports::Document orderForm(CostKind kind);
+    // Writes the order form as "Ordine - <number>.pdf" ("_DTP.pdf" for the
+    // graphic designer) into the start folder and hands it to `mail`
+    // (recipient, attachment, subject, body). False when there is no element
+    // or the file cannot be written (after a message).
+    using MailHandOff = std::function<bool(const QString &, const QString &, const QString &, const QString &)>;
+    bool sendOrderForm(CostKind kind, const MailHandOff &mail);
+    // The result list into a spreadsheet chosen by the user, then "Operazione eseguita!".
+    bool exportList();
 
 private:
     void reportError(const std::exception &e);

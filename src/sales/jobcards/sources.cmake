@@ -6,3 +6,8 @@ list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JobCardsController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JobCardFromQuote.cpp
 )
+list(APPEND SALES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardPrints.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardPrintData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardsPrinting.cpp
+)
