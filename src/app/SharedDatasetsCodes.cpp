@@ -67,7 +67,7 @@ std::vector<SharedDatasetDefinition> companyAndCodeDatasets()
 
     // Price lists. The datasets that belong to a customer follow `Clienti`;
     // the current list's name reaches them through the masterdata price-list
-    // rules (installPriceListRules), which also fill new rows.
+    // rules (installPriceListRules), which also fill new rows' keys.
     const QString zeroRates = QStringLiteral("TARIFFA=0;TARIFFA100=0;TARIFFA7599=0;TARIFFALESS75=0;RIPETIZIONI=0");
 
     SharedDatasetDefinition listini;
@@ -105,6 +105,8 @@ std::vector<SharedDatasetDefinition> companyAndCodeDatasets()
                                 QStringLiteral("IDCLIENTE"),     QStringLiteral("LINGUASOURCE"),
                                 QStringLiteral("LINGUATARGET"),  QStringLiteral("ELEMENTO"),
                                 QStringLiteral("NOMELISTINO")};
+    listinoClienti.master = QStringLiteral("Clienti");
+    listinoClienti.masterFields = {{QStringLiteral("IDCLIENTE"), QStringLiteral("IDCLIENTE")}};
     listinoClienti.commitAfterPost = true;
     listinoClienti.commitAfterDelete = true;
     listinoClienti.newRecordDefaults = zeroRates;
@@ -130,6 +132,8 @@ std::vector<SharedDatasetDefinition> companyAndCodeDatasets()
     tariffeClienti.updateTable = QStringLiteral("TARIFFECLIENTI");
     tariffeClienti.keyFields = {QStringLiteral("CODICECLIENTE"), QStringLiteral("TARIFFA"),
                                 QStringLiteral("CODICENUMERICO"), QStringLiteral("IDCLIENTE")};
+    tariffeClienti.master = QStringLiteral("Clienti");
+    tariffeClienti.masterFields = {{QStringLiteral("IDCLIENTE"), QStringLiteral("IDCLIENTE")}};
     c.push_back(tariffeClienti);
 
     return c;

@@ -78,6 +78,39 @@ TEST_F(PriceListsTest, CurrentListIsTheFirstNameAndTheDefaultListFollowsIt)
     EXPECT_EQ(committed("LISTINODEFAULT", "NOMELISTINO = 'ZETA' AND LINGUASOURCE = 'SPAGNOLO' AND TARIFFA = 0"), 1);
 }
 
+TEST_F(PriceListsTest, CustomersListFollowsTheCustomerAndTheCurrentList)
+{
+    addOwn(500, "STANDARD", "PAROLA", "0.1");
+    addOwn(500, "ZETA", "CARTELLA", "20");
+    addOwn(501, "STANDARD", "RIGA", "1");
+    Dataset &clienti = data().dataset("Clienti");
+    Dataset &own = data().dataset("ListinoClienti");
+    ASSERT_TRUE(clienti.locate("IDCLIENTE", 500));
+    own.open();
+    ASSERT_EQ(own.rowCount(), 1);
+    EXPECT_EQ(own.value("ELEMENTO").toString(), "PAROLA");
+    ASSERT_TRUE(setCurrentPriceList(data(), "ZETA"));
+    ASSERT_EQ(own.rowCount(), 1);
+    EXPECT_EQ(own.value("ELEMENTO").toString(), "CARTELLA");
+    ASSERT_TRUE(setCurrentPriceList(data(), "STANDARD"));
+    ASSERT_TRUE(clienti.locate("IDCLIENTE", 501));
+    ASSERT_EQ(own.rowCount(), 1);
+    EXPECT_EQ(own.value("ELEMENTO").toString(), "RIGA");
+
+    // A new row: the customer's keys, the current list, zero rates.
+    own.append();
+    EXPECT_EQ(own.value("CODICECLIENTE").toString(), "C501");
+    EXPECT_EQ(own.value("CODICENUMERICO").toString(), "01");
+    EXPECT_EQ(own.value("IDCLIENTE").toInt(), 501);
+    EXPECT_EQ(own.value("NOMELISTINO").toString(), "STANDARD");
+    EXPECT_EQ(own.value("TARIFFA100").toMoney(), Money());
+    own.setValue("LINGUASOURCE", "INGLESE");
+    own.setValue("LINGUATARGET", "TEDESCO");
+    own.setValue("ELEMENTO", "PAROLA");
+    own.post();
+    EXPECT_EQ(committed("LISTINOCLIENTI", "IDCLIENTE = 501 AND LINGUATARGET = 'TEDESCO'"), 1);
+}
+
 TEST_F(PriceListsTest, ImportReplacesOnlyTheCustomersRowsOfTheCurrentList)
 {
     addDefault("STANDARD", "INGLESE", "ITALIANO", "PAROLA", "0.12");
