@@ -3,6 +3,7 @@
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "db/Transaction.h"
+#include "masterdata/codes/PriceLists.h"
 #include "masterdata/parties/PartyPrints.h"
 #include "masterdata/parties/PartyRules.h"
 #include "masterdata/parties/PartySave.h"
@@ -34,6 +35,7 @@ ClientiController::ClientiController(app::TData &data, ui::Prompter &prompter, Q
     : QObject(parent), m_data(data), m_prompter(prompter)
 {
     installPartyRules(data);
+    installPriceListRules(data);
     m_register = std::make_unique<ui::RegisterController>(clienti(), transaction(), prompter, customersRegister());
 }
 
@@ -58,6 +60,8 @@ void ClientiController::focus(const QString &field)
 void ClientiController::open()
 {
     m_data.reopenSharedLists();
+    if (m_data.hasDataset(QStringLiteral("ListinoClienti")))
+        m_data.dataset(QStringLiteral("ListinoClienti")).open();
 }
 
 bool ClientiController::search(const CustomerCriteria &criteria)
@@ -206,6 +210,38 @@ bool ClientiController::mayOpenContacts() const
     const Dataset &c = clienti();
     return c.isOpen() && c.currentRow() >= 0 && !c.value(QStringLiteral("CODICECLIENTE")).toString().isEmpty()
         && !c.value(QStringLiteral("CODICENUMERICO")).toString().isEmpty();
+}
+
+bool ClientiController::importDefaultPriceList()
+{
+    if (!clienti().isOpen() || clienti().currentRow() < 0 || clienti().isEditing())
+        return false;
+    if (!m_prompter.question(QStringLiteral("ATTENZIONE!\n\nConfermando l'operazione il listino associato al cliente "
+                                            "verr\u00e0 eliminato!\nContinuare?"),
+                             QStringLiteral("IMPORTARE LISTINO DI DEFAULT?")))
+        return false;
+    return ImportDefaultPriceList(m_data, m_prompter, customerOf(clienti()));
+}
+
+bool ClientiController::deletePriceListRow()
+{
+    if (!m_data.hasDataset(QStringLiteral("ListinoClienti")))
+        return false;
+    Dataset &rows = m_data.dataset(QStringLiteral("ListinoClienti"));
+    if (!rows.isOpen() || rows.isEmpty())
+        return false;
+    if (!m_prompter.question(QStringLiteral("ELIMINARE LA VOCE DI LISTINO SELEZIONATA?"),
+                             QStringLiteral("Eliminazione voce listino")))
+        return false;
+    try {
+        rows.cancel();
+        rows.remove();
+        transaction().commitRetaining();
+    } catch (const std::exception &e) {
+        m_prompter.message(failureText(e));
+        return false;
+    }
+    return true;
 }
 
 void ClientiController::mailAdministration()

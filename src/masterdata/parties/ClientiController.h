@@ -63,6 +63,11 @@ public:
     // "...": the contact register needs the customer's code and number.
     bool mayOpenContacts() const;
 
+    // The price-list page: "Importa Listino di Default" (asks first) and
+    // "Eliminare Voce Selezionata".
+    bool importDefaultPriceList();
+    bool deletePriceListRow();
+
     void mailAdministration();  // the customer's EMAIL
     void mailContact();         // the current contact's EMAIL
 

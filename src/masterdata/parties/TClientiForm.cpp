@@ -3,6 +3,7 @@
 #include "app/MailHandOff.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "masterdata/codes/PriceLists.h"
 #include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/TReferentiForm.h"
 #include "reports/PreviewWindow.h"
@@ -10,6 +11,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -301,11 +303,27 @@ QWidget *TClientiForm::buildPriceListPage()
     connect(&m_controller->clienti(), &Dataset::currentChanged, who, showWho);
     connect(&m_controller->clienti(), &Dataset::rowsReset, who, showWho);
     head->addWidget(who, 1);
+    QPushButton *import = makeButton(QStringLiteral("Importa Listino\ndi Default"), "ImportaListino", page);
+    connect(import, &QPushButton::clicked, this, [this] { m_controller->importDefaultPriceList(); });
+    head->addWidget(import);
     QPushButton *card = makeButton(QStringLiteral("Scheda Cliente"), "SchedaCliente", page);
     connect(card, &QPushButton::clicked, this, [this] { showPage(Page::Card); });
     head->addWidget(card);
     layout->addLayout(head);
-    layout->addStretch();
+    if (m_data.hasDataset(QStringLiteral("ListinoClienti"))) {
+        Dataset &rows = m_data.dataset(QStringLiteral("ListinoClienti"));
+        QTableView *grid = listView(rows, priceListColumns(m_data), page, false);
+        grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *remove = new QAction(QStringLiteral("Eliminare Voce Selezionata"), grid);
+        connect(remove, &QAction::triggered, this, [this] { m_controller->deletePriceListRow(); });
+        grid->addAction(remove);
+        layout->addWidget(grid, 1);
+        auto *foot = new QHBoxLayout;
+        foot->addWidget(navigator(rows, page));
+        foot->addStretch();
+        layout->addLayout(foot);
+    }
     return page;
 }
 
