@@ -7,6 +7,7 @@ list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuoteTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuotesController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuotePrint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TPreventiviForm.cpp
 )
 # The production mail goes out over SMTP through libcurl; linked once the
 # library target exists.
