@@ -46,8 +46,6 @@ void CompanySettingsController::changed()
 
 QString CompanySettingsController::text(const QString &column) const
 {
-    if (m_view.fieldText)
-        return m_view.fieldText(column);
     return m_privato.value(column).toString();
 }
 

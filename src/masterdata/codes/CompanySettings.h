@@ -38,7 +38,6 @@ public:
     struct View {
         std::function<void(const QString &column)> focusField;
         std::function<void()> stateChanged;  // buttons and groups to update
-        std::function<QString(const QString &column)> fieldText;  // text still in a field
     };
 
     CompanySettingsController(db::Dataset &privato, db::Transaction &transaction, ui::Prompter &prompter);
@@ -60,7 +59,8 @@ public:
     void keyReleased(Page page);
     // Leaving a checked field: false (after the message) when its length is wrong.
     bool leaveField(const QString &column, const QString &text);
-    // "OK": checks (Generali), posts and commits retaining. False when refused.
+    // "OK": checks the row (Generali), posts and commits retaining. False when
+    // refused. The fields' pending input must be in the row already.
     bool ok(Page page);
     // "Annulla".
     void cancel(Page page);

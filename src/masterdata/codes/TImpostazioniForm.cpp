@@ -68,10 +68,6 @@ TImpostazioniForm::TImpostazioniForm(app::TData &dataModule, ui::Prompter &promp
             }
         },
         [this] { updateState(); },
-        [this](const QString &column) {
-            QLineEdit *e = m_fields.value(column);
-            return e ? e->text() : QString();
-        },
     });
     setWindowTitle(CompanySettingsController::captionFor(0));
     updateState();

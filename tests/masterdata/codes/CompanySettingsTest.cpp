@@ -75,7 +75,7 @@ TEST_F(CompanySettingsTest, OkComesAfterAKeyAndChecksInOrder)
     ScriptedPrompter p;
     CompanySettingsController c(privato(), data().transaction("PrivatoTR"), p);
     QString focused;
-    c.setView({[&](const QString &column) { focused = column; }, {}, {}});
+    c.setView({[&](const QString &column) { focused = column; }, {}});
     c.open();
     ASSERT_TRUE(c.modify(Page::Generali));
     EXPECT_TRUE(c.groupsEnabled());
@@ -176,9 +176,10 @@ TEST_F(CompanySettingsTest, WindowFiltersKeysAndKeepsMailSettingsAndMailboxes)
     form.field("CITTA")->setFocus();
     EXPECT_EQ(p.last().text, "ATTENZIONE: Partita I.V.A. errata.");
     EXPECT_EQ(QApplication::focusWidget(), piva);
-    piva->clear();
+    piva->selectAll();
+    QTest::keyClick(piva, Qt::Key_Backspace);
     form.button(Page::Generali, TImpostazioniForm::Ok)->click();
-    EXPECT_EQ(committed("PRIVATO", "CAP = '20100' AND PROV = 'TO'"), 1);
+    EXPECT_EQ(committed("PRIVATO", "CAP = '20100' AND PROV = 'TO' AND PIVA IS NULL"), 1);
     EXPECT_FALSE(form.headingGroup()->isEnabled());
 
     form.pages()->setCurrentIndex(1);

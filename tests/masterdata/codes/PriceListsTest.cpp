@@ -228,6 +228,8 @@ TEST_F(PriceListsTest, PickerWindowPicksByClickOnRateCellsOnly)
     ASSERT_TRUE(form.pick());
     EXPECT_EQ(form.pick()->title, "Tariffa Piena");
     EXPECT_EQ(form.model()->headerData(8, Qt::Horizontal).toString(), "Comp. Minima");
+    if (qEnvironmentVariableIsSet("VERSATIO_SCREENSHOTS"))
+        form.grab().save(qEnvironmentVariable("VERSATIO_SCREENSHOTS") + "/TGetListinoForm.png");
 }
 
 TEST_F(PriceListsTest, RateChoosersShowOnlyTheirRates)
@@ -273,6 +275,10 @@ TEST_F(PriceListsTest, DefaultListWindowDeletesWithItsQuestionAndFollowsTheChose
     ASSERT_EQ(def.rowCount(), 1);
     EXPECT_EQ(form.model()->data(form.model()->index(0, 3)).toString(), "0,1000");
 
+    if (qEnvironmentVariableIsSet("VERSATIO_SCREENSHOTS")) {
+        form.show();
+        form.grab().save(qEnvironmentVariable("VERSATIO_SCREENSHOTS") + "/TListinoDefaultForm.png");
+    }
     form.listChooser()->combo()->setCurrentText("ZETA");
     ASSERT_EQ(def.rowCount(), 1);
     EXPECT_EQ(def.value("LINGUASOURCE").toString(), "TEDESCO");
