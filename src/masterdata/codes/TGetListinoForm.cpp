@@ -24,7 +24,7 @@ std::vector<ui::ColumnSpec> pickerColumns()
         columns.push_back(ui::ColumnSpec(QString::fromLatin1(c.field), c.title)
                               .formatted(QStringLiteral("###,###,##0.0000"))
                               .centred()
-                              .sized(105));
+                              .sized(118));
     return columns;
 }
 

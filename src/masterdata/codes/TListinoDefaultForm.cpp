@@ -37,7 +37,7 @@ ui::GridRegisterConfig defaultPriceListConfig(app::TData &dataModule)
     c.caption = QStringLiteral("Listino di Default Clienti");
     c.columns = priceListColumns(dataModule);
     c.upperCaseTyping = false;
-    c.size = QSize(1010, 480);
+    c.size = QSize(1150, 480);
     c.register_.deletePrefix = QStringLiteral("ELIMINARE LA VOCE DI LISTINO SELEZIONATA?");
     c.register_.deleteSuffix.clear();
     c.register_.deleteCaption = QStringLiteral("Eliminazione voce listino");
