@@ -11,3 +11,7 @@ list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JobCardPrintData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JobCardsPrinting.cpp
 )
+list(APPEND SALES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TSchedeForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TOpzStampaSchedeForm.cpp
+)

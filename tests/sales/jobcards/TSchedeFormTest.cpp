@@ -1,0 +1,84 @@
+#include "JobCardFixture.h"
+
+#include "sales/jobcards/TOpzStampaSchedeForm.h"
+#include "sales/jobcards/TSchedeForm.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace versatio;
+using namespace versatio::test;
+
+namespace {
+
+// VERSATIO_SCREENSHOTS=<folder> keeps a picture of each page looked at.
+void keepPicture(QWidget &w, const char *name)
+{
+    const QByteArray folder = qgetenv("VERSATIO_SCREENSHOTS");
+    if (!folder.isEmpty())
+        w.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TSchedeFormTest : public JobCardTest {};
+
+TEST_F(TSchedeFormTest, CardFromQuoteThenSummaryAndCloseRefusedWhileEditing)
+{
+    exec("INSERT INTO PREVENTIVI (IDPREVENTIVO, CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOPREVENTIVO, STATO, "
+         "OGGETTO, TIPODOC, SCONTOLAVORI, SCONTOTOTALE, PERCENTUALEURGENZA, TOTALEIMPAGINAZIONE, ARROTONDAMENTO, "
+         "CODICEPREV) VALUES (5, 'ROSSI', '05', 42, '1', 'APPROVATO', 'MANUALE USO', 'TRADUZIONE', 10, 0, 0, 50, 0.5, "
+         "'AB_05_0001')");
+    exec("INSERT INTO PREVPROD (RIGA, IDPREVENTIVO, TIPO, DESCTARIFFA, TIPOTARIFFA, TARIFFA, QUANTITA, ELEMENTOTARIFFA) "
+         "VALUES (1, 5, 'Traduzione', 'INGLESE>ITALIANO', 'TARIFFA', 0.10, 1000, 'PAROLA')");
+    controller.reset(); // the window has its own
+
+    sales::TSchedeForm form(data(), prompter);
+    form.resize(1180, 760);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Gestione Schede");
+    EXPECT_EQ(form.title(), " GESTIONE SCHEDE");
+    EXPECT_EQ(form.Pages->currentIndex(), 0);
+    EXPECT_FALSE(form.button("FatturaRicerca")->isEnabled());
+    EXPECT_FALSE(form.button("Add")->isEnabled());
+    keepPicture(form, "schede-archivio");
+
+    QMetaObject::invokeMethod(&form, "CreateFromQuote", Q_ARG(int, 5));
+    EXPECT_EQ(form.Pages->currentIndex(), 1);
+    EXPECT_EQ(form.controller().cards().value("NUMEROORDINE").toString(), "CL00004205_1_0001");
+    EXPECT_EQ(static_cast<QLineEdit *>(form.field("TotaleCliente"))->text(), "140,00");
+    keepPicture(form, "schede-scheda");
+
+    form.button("Modifica")->click();
+    EXPECT_TRUE(form.button("Salva")->isVisibleTo(&form));
+    EXPECT_FALSE(form.button("Modifica")->isVisibleTo(&form));
+    EXPECT_TRUE(form.button("Add")->isEnabled());
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(prompter.last().text, "Salvare o annulla le modifiche apportate!");
+    form.button("Annulla")->click();
+
+    form.button("Riepilogo")->click();
+    EXPECT_EQ(form.Pages->currentIndex(), 2);
+    EXPECT_EQ(static_cast<QLineEdit *>(form.field("TOTALEARROTONDATO"))->text(), "139,50");
+    keepPicture(form, "schede-riepilogo");
+
+    // The discount through the amount dialog, on a double click.
+    prompter.answerAmount(Money(10));
+    QTest::mouseDClick(form.field("SCONTO"), Qt::LeftButton);
+    EXPECT_EQ(static_cast<QLineEdit *>(form.field("TOTALEARROTONDATO"))->text(), "129,50");
+    form.button("TornaScheda")->click();
+    EXPECT_EQ(form.Pages->currentIndex(), 1);
+    EXPECT_TRUE(form.close());
+}
+
+TEST(TOpzStampaSchedeForm, FirstChoiceByDefault)
+{
+    sales::TOpzStampaSchedeForm options;
+    EXPECT_EQ(options.windowTitle(), "Opzioni di Stampa");
+    EXPECT_EQ(options.choice(), 0);
+    options.setChoice(2);
+    EXPECT_EQ(options.choice(), 2);
+}
