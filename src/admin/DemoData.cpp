@@ -2,7 +2,7 @@
 
 #include "admin/BulkLoader.h"
 #include "admin/DemoLists.h"
-#include "admin/PartyCodes.h"
+#include "core/PartyCodes.h"
 
 #include "core/Money.h"
 #include "db/Connection.h"

@@ -1,8 +1,8 @@
-#include "admin/PartyCodes.h"
+#include "core/PartyCodes.h"
 
 #include <stdexcept>
 
-namespace versatio::admin {
+namespace versatio {
 
 QString subAccountCode(const QString &name, qint64 key)
 {
@@ -146,4 +146,4 @@ bool isValidFiscalCode(const QString &code)
     }
 }
 
-} // namespace versatio::admin
+} // namespace versatio

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace versatio::admin {
+namespace versatio {
 
 // The ledger sub-account code of a party: the name without blanks (at most 7
 // characters), zeros, then the key; apostrophes become "-". Keys of 4 or more
@@ -23,4 +23,4 @@ QString fiscalCode(const QString &surname, const QString &name, QDate birth, boo
 QChar fiscalCodeCheckCharacter(const QString &firstFifteen);
 bool isValidFiscalCode(const QString &code);
 
-} // namespace versatio::admin
+} // namespace versatio

@@ -3,7 +3,7 @@
 
 #include "admin/AdminCommand.h"
 #include "admin/DemoData.h"
-#include "admin/PartyCodes.h"
+#include "core/PartyCodes.h"
 
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -225,7 +225,7 @@ TEST_F(SmallDemo, EveryPartyHasItsSubAccountMadeByTheRule)
         st.execute();
         int rows = 0;
         while (st.next()) {
-            EXPECT_EQ(st.value(2).toString(), admin::subAccountCode(st.value(0).toString(), st.value(1).toInt()));
+            EXPECT_EQ(st.value(2).toString(), versatio::subAccountCode(st.value(0).toString(), st.value(1).toInt()));
             ++rows;
         }
         EXPECT_GT(rows, 0) << p.account;
@@ -249,13 +249,13 @@ TEST_F(SmallDemo, VatNumbersAndTaxCodesCarryValidCheckCharacters)
                             "SELECT PIVA FROM TRADUTTORI WHERE PIVA IS NOT NULL",
                             "SELECT PIVA FROM PRIVATO"}) {
         for (const QString &v : column(QString::fromLatin1(sql))) {
-            EXPECT_TRUE(admin::isValidVatNumber(v)) << sql << ": " << v.toStdString();
+            EXPECT_TRUE(versatio::isValidVatNumber(v)) << sql << ": " << v.toStdString();
             ++checked;
         }
     }
     for (const QString &cf : column(QStringLiteral("SELECT CF FROM TRADUTTORI WHERE CF IS NOT NULL UNION ALL "
                                                    "SELECT CF FROM CLIENTI WHERE CHAR_LENGTH(CF) = 16"))) {
-        EXPECT_TRUE(admin::isValidFiscalCode(cf)) << cf.toStdString();
+        EXPECT_TRUE(versatio::isValidFiscalCode(cf)) << cf.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 200);

@@ -1,10 +1,10 @@
 // Ledger sub-account codes of parties, VAT numbers and tax codes.
 
-#include "admin/PartyCodes.h"
+#include "core/PartyCodes.h"
 
 #include <gtest/gtest.h>
 
-using namespace versatio::admin;
+using namespace versatio;
 
 TEST(SubAccountCode, FollowsTheRuleAndKeepsTenCharacters)
 {

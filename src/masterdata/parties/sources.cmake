@@ -1,6 +1,5 @@
 list(APPEND MASTERDATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PartyWindows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SubAccountRule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartySearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartySave.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartyRules.cpp
