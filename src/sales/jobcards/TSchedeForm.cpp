@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -74,6 +75,9 @@ QTableView *makeGrid(QWidget *parent, ui::DatasetModel *model)
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setStretchLastSection(true);
     new ui::CurrentRowSync(view, model);
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->columnSpec(c).width > 0)
+            view->setColumnWidth(c, model->columnSpec(c).width);
     return view;
 }
 
@@ -270,14 +274,15 @@ QWidget *TSchedeForm::buildArchivePage()
 
     auto *model = new ui::DatasetModel(
         m_controller->cards(),
-        {ui::ColumnSpec(QStringLiteral("DESCRIZIONE")).sized(220), ui::ColumnSpec(QStringLiteral("RAGIONECLIENTE")).sized(160),
+        {ui::ColumnSpec(QStringLiteral("DESCRIZIONE")).sized(220), ui::ColumnSpec(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")).sized(160),
          ui::ColumnSpec(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")).sized(140),
-         ui::ColumnSpec(QStringLiteral("DATAINIZIO")), ui::ColumnSpec(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")),
-         ui::ColumnSpec(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")),
-         ui::ColumnSpec(QStringLiteral("STATO")), ui::ColumnSpec(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")),
-         ui::ColumnSpec(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")),
-         ui::ColumnSpec(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")),
-         ui::ColumnSpec(QStringLiteral("FATTURATO")), ui::ColumnSpec(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")),
+         ui::ColumnSpec(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")).sized(80),
+         ui::ColumnSpec(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")).sized(90),
+         ui::ColumnSpec(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(80),
+         ui::ColumnSpec(QStringLiteral("STATO")).sized(65), ui::ColumnSpec(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")).sized(70),
+         ui::ColumnSpec(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")).sized(75),
+         ui::ColumnSpec(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")).sized(95),
+         ui::ColumnSpec(QStringLiteral("FATTURATO")).sized(75), ui::ColumnSpec(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")).sized(90),
          ui::ColumnSpec(QStringLiteral("OMAGGIOCALC"), QStringLiteral("OMAGGIO"))},
         page);
     model->setReadOnly(true);
@@ -453,10 +458,10 @@ QWidget *TSchedeForm::buildCardPage()
     left->addWidget(new QLabel(QStringLiteral("LAVORI"), page));
     auto *elementsModel = new ui::DatasetModel(
         m_controller->elements(),
-        {ui::ColumnSpec(QStringLiteral("NUMEROELEMENTO"), QStringLiteral("N.")).sized(30),
-         ui::ColumnSpec(QStringLiteral("LINGUASOURCE"), QStringLiteral("Source")).sized(80),
-         ui::ColumnSpec(QStringLiteral("LINGUATARGET"), QStringLiteral("Target")).sized(80),
-         ui::ColumnSpec(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00"))},
+        {ui::ColumnSpec(QStringLiteral("NUMEROELEMENTO"), QStringLiteral("N.")).sized(28),
+         ui::ColumnSpec(QStringLiteral("LINGUASOURCE"), QStringLiteral("Source")).sized(70),
+         ui::ColumnSpec(QStringLiteral("LINGUATARGET"), QStringLiteral("Target")).sized(70),
+         ui::ColumnSpec(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(70)},
         page);
     elementsModel->setReadOnly(true);
     m_elements = makeGrid(page, elementsModel);
@@ -725,6 +730,13 @@ QWidget *TSchedeForm::buildSummaryPage()
     // The card's fee-note lines appear here once fee notes are kept.
     auto *fees = new QTableView(costi);
     fees->setObjectName(QStringLiteral("NoteCompensi"));
+    auto *feeColumns = new QStandardItemModel(0, 0, fees);
+    feeColumns->setHorizontalHeaderLabels({QStringLiteral("Soggetto"), QStringLiteral("Tipo Sog."), QStringLiteral("DESCRIZIONE"),
+                                           QStringLiteral("Rivalsa"), QStringLiteral("ALIQUOTA"),
+                                           QStringLiteral("IVA o Rit. Acconto"), QStringLiteral("UM"), QStringLiteral("Quantità"),
+                                           QStringLiteral("Prezzo"), QStringLiteral("Totale"), QStringLiteral("Imponibile"),
+                                           QStringLiteral("Categoria Fiscale"), QStringLiteral("TIPOCOMPENSO")});
+    fees->setModel(feeColumns);
     cv->addWidget(fees, 1);
     boxes->addWidget(costi, 1);
 

@@ -71,6 +71,8 @@ TEST_F(TSchedeFormTest, CardFromQuoteThenSummaryAndCloseRefusedWhileEditing)
     EXPECT_EQ(static_cast<QLineEdit *>(form.field("TOTALEARROTONDATO"))->text(), "129,50");
     form.button("TornaScheda")->click();
     EXPECT_EQ(form.Pages->currentIndex(), 1);
+    form.button("Archivio")->click();
+    keepPicture(form, "schede-archivio-risultato");
     EXPECT_TRUE(form.close());
 }
 
