@@ -665,8 +665,9 @@ QWidget *TSchedeForm::buildElementPages()
         static_cast<QLineEdit *>(m_fields.value(QString::fromLatin1(f)))->setReadOnly(true);
     pricing << forfait << qtaDtp << puDtp << urg << tm << sl << st;
     for (QLineEdit *edit : pricing)
-        connect(edit, &QLineEdit::editingFinished, this, [this] {
-            if (m_controller->elements().isEditing())
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            // A refused text stays in its field for the binding to report; no pricing over it.
+            if (m_controller->elements().isEditing() && ui::parseFieldText(edit->text(), db::Value::Kind::Money))
                 m_controller->priceElement();
         });
     m_elementTabs->addTab(cliente, QStringLiteral("Cliente"));

@@ -56,6 +56,23 @@ TEST_F(TSchedeFormTest, CardFromQuoteThenSummaryAndCloseRefusedWhileEditing)
     EXPECT_TRUE(form.button("Salva")->isVisibleTo(&form));
     EXPECT_FALSE(form.button("Modifica")->isVisibleTo(&form));
     EXPECT_TRUE(form.button("Add")->isEnabled());
+
+    // A quantity typed as text is refused, never read as 0; a number prices the element.
+    form.findChild<QTabWidget *>("PagineLavoro")->setCurrentIndex(3);
+    auto *quantity = static_cast<QLineEdit *>(form.field("QUANTITATARIFFA"));
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "dieci");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_EQ(form.controller().elements().value("QUANTITATARIFFA").toMoney(), Money(1000));
+    form.button("Salva")->click();
+    EXPECT_EQ(prompter.last().caption, "Valore non valido");
+    EXPECT_TRUE(form.controller().isEditing());
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "2000");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_EQ(static_cast<QLineEdit *>(form.field("TotaleCliente"))->text(), "230,00");
+    keepPicture(form, "schede-cliente");
     EXPECT_FALSE(form.close());
     EXPECT_EQ(prompter.last().text, "Salvare o annulla le modifiche apportate!");
     form.button("Annulla")->click();
