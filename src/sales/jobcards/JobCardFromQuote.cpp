@@ -62,11 +62,30 @@ bool JobCardsController::createFromQuote(int idPreventivo)
         // Cut down to whole euros as the quote was.
         c.setValue(QStringLiteral("ARROTONDAMENTO"), -quote.value(QStringLiteral("ARROTONDAMENTO")).toMoney());
 
-        // 3. The quote points at its card.
-        db::Statement link(tr, QStringLiteral("UPDATE PREVENTIVI SET IDSCHEDA = :IDSCHEDA WHERE IDPREVENTIVO = :IDPREVENTIVO"));
-        link.bind(QStringLiteral("IDSCHEDA"), c.value(QStringLiteral("IDSCHEDA")))
-            .bind(QStringLiteral("IDPREVENTIVO"), idPreventivo)
-            .execute();
+        // 3. The quote points at its card. When the quotes window shows the
+        // quote, it is written through its rows, so that a later save there
+        // does not put back the old, empty link.
+        bool linked = false;
+        if (m_data.hasDataset(QStringLiteral("Preventivi"))) {
+            Dataset &quotes = m_data.dataset(QStringLiteral("Preventivi"));
+            if (quotes.isOpen() && !quotes.isEditing() && quotes.locate(QStringLiteral("IDPREVENTIVO"), idPreventivo)) {
+                quotes.edit();
+                quotes.setValue(QStringLiteral("IDSCHEDA"), c.value(QStringLiteral("IDSCHEDA")));
+                try {
+                    quotes.post();
+                    linked = true;
+                } catch (...) {
+                    quotes.cancel();
+                }
+            }
+        }
+        if (!linked) {
+            db::Statement link(tr, QStringLiteral("UPDATE PREVENTIVI SET IDSCHEDA = :IDSCHEDA WHERE IDPREVENTIVO = "
+                                                  ":IDPREVENTIVO"));
+            link.bind(QStringLiteral("IDSCHEDA"), c.value(QStringLiteral("IDSCHEDA")))
+                .bind(QStringLiteral("IDPREVENTIVO"), idPreventivo)
+                .execute();
+        }
     } catch (const std::exception &e) {
         reportError(e);
         return false;

@@ -249,6 +249,11 @@ TEST_F(JobCardTest, CardFromQuote)
     exec("INSERT INTO PREVPROD (RIGA, IDPREVENTIVO, TIPO, DESCTARIFFA, TOTALEIMPAGINAZIONE) "
          "VALUES (5, 5, 'ZZ', '', 50)");
 
+    // The quotes window shows the quote: its row learns the link too.
+    db::Dataset &quotes = data().dataset("Preventivi");
+    quotes.close();
+    quotes.setSelectSql("SELECT * FROM PREVENTIVI");
+    quotes.open();
     ASSERT_TRUE(controller->createFromQuote(5));
     EXPECT_TRUE(prompter.messages().empty()) << prompter.last().text.toStdString();
     EXPECT_EQ(cards().value("NUMEROORDINE").toString(), "CL00004205_1_0001");
@@ -258,6 +263,7 @@ TEST_F(JobCardTest, CardFromQuote)
     EXPECT_EQ(cards().value("ARROTONDAMENTO").toMoney(), money("-0,56"));
     const auto id = cards().value("IDSCHEDA").toInt();
     EXPECT_EQ(scalar("SELECT IDSCHEDA FROM PREVENTIVI WHERE IDPREVENTIVO = 5").toInt(), id);
+    EXPECT_EQ(quotes.value("IDSCHEDA").toInt(), id);
 
     elements().fetchAll();
     ASSERT_EQ(elements().rowCount(), 2);
