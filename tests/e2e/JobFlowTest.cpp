@@ -1,0 +1,524 @@
+// A job followed through the program on the small demo database, as its
+// users meet it: a sales person writes a quote from the customer's price
+// list, prints it and sends it; once the quote is approved, a project manager
+// at another desk opens the job card from it, gives the work to a translator,
+// prints and sends the order form and reads the card's margins.
+#include "ScriptedPrompter.h"
+#include "admin/AdminCommand.h"
+#include "app/LoginController.h"
+#include "app/TData.h"
+#include "app/TMainForm.h"
+#include "core/Format.h"
+#include "db/Dataset.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "masterdata/codes/CodeTableWindows.h"
+#include "masterdata/codes/PriceLists.h"
+#include "masterdata/codes/TGetListinoForm.h"
+#include "masterdata/codes/TRateChoosers.h"
+#include "masterdata/parties/PartyWindows.h"
+#include "sales/jobcards/JobCardWindows.h"
+#include "sales/jobcards/TSchedeForm.h"
+#include "sales/quotes/QuotePrint.h"
+#include "sales/quotes/QuoteWindows.h"
+#include "sales/quotes/QuotesController.h"
+#include "sales/quotes/TPreventiviForm.h"
+#include "support/DatabaseTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextStream>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace versatio;
+
+namespace {
+
+// The demo users the admin tool printed, by type: code and password.
+struct Credentials {
+    QString code, password;
+};
+
+// One desk: the program started on the shared database, its own data module
+// and main window, with `user` logged in through the login panel.
+struct Desk {
+    Desk(const QString &databasePath, const QString &folder, const Credentials &user)
+    {
+        // The data module's start folder is the folder the program starts in.
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder);
+        data = std::make_unique<app::TData>(testsupport::settingsFor(databasePath));
+        QDir::setCurrent(previous);
+        data->connectDatabase();
+        login = std::make_unique<app::LoginController>(data->dataset(QStringLiteral("Utenti")), prompter);
+        main = std::make_unique<app::TMainForm>(QStringLiteral("1.0.0.0"), *login);
+        // As main() registers them, job cards included.
+        masterdata::registerCodeTableWindows(*main, *data, prompter);
+        masterdata::registerPartyWindows(*main, *data, prompter);
+        sales::registerQuoteWindows(*main, *data, prompter);
+        sales::registerJobCardWindows(*main, *data, prompter);
+        main->resize(1280, 860);
+        main->show();
+        main->userList()->setCurrentText(user.code);
+        login->chooseUser(user.code);
+        main->passwordEdit()->setText(user.password);
+        main->loginButton()->click();
+    }
+    ~Desk()
+    {
+        main->close();
+        main.reset();
+        login.reset();
+        data.reset();
+    }
+
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<app::TData> data;
+    std::unique_ptr<app::LoginController> login;
+    std::unique_ptr<app::TMainForm> main;
+};
+
+// Runs `trigger`; once a modal window of type Dialog is up, `handle` answers
+// it (and must close it). False when no such window appeared.
+template <typename Dialog>
+bool answerModal(const std::function<void()> &trigger, const std::function<void(Dialog &)> &handle)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    const QDeadlineTimer deadline(15000);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (deadline.hasExpired())
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        seen = true;
+        handle(*dialog);
+    });
+    poll.start();
+    trigger();
+    poll.stop();
+    return seen;
+}
+
+// The fake mail program: records the mailto: address it is started with.
+class FakeMailer {
+public:
+    explicit FakeMailer(const QString &folder)
+        : m_script(QDir(folder).filePath(QStringLiteral("fake-mailer.sh"))),
+          m_record(QDir(folder).filePath(QStringLiteral("mail.txt")))
+    {
+        QFile f(m_script);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(m_record).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("MAILER", m_script.toUtf8());
+    }
+    ~FakeMailer() { qunsetenv("MAILER"); }
+    // The last message handed over, decoded; empty when none.
+    QString take()
+    {
+        QFile f(m_record);
+        const QString mail = f.open(QIODevice::ReadOnly) ? QUrl::fromPercentEncoding(f.readAll()) : QString();
+        f.close();
+        QFile::remove(m_record);
+        return mail;
+    }
+
+private:
+    QString m_script, m_record;
+};
+
+QString pageText(const reports::Document &doc)
+{
+    QString all;
+    for (const reports::Page &page : doc.pages)
+        for (const reports::TextItem *t : page.texts())
+            all += t->text + QLatin1Char('\n');
+    return all;
+}
+
+class JobFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = testsupport::testFolder() + QStringLiteral("/jobflow");
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        const int rc = admin::runAdminCommand({QStringLiteral("create"), s_folder, QStringLiteral("--demo"),
+                                               QStringLiteral("small"), QStringLiteral("--admin-user"),
+                                               testsupport::testAdminCode(), QStringLiteral("--admin-password"),
+                                               testsupport::testAdminPassword()},
+                                              outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        if (rc != 0) {
+            s_failure = err;
+            return;
+        }
+        s_database = QDir(s_folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
+        // "  CODE  TYPE  PASSWORD": the demo users are shown once, with their passwords.
+        bool listing = false;
+        for (const QString &line : out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Utenti dimostrativi"))) {
+                listing = true;
+                continue;
+            }
+            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (listing && line.startsWith(QStringLiteral("  ")) && parts.size() == 3 && !s_users.count(parts[1]))
+                s_users[parts[1]] = {parts[0], parts[2]};
+        }
+    }
+    static void TearDownTestSuite() { s_users.clear(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_failure.isEmpty()) << s_failure.toStdString();
+        ASSERT_TRUE(s_users.count(QStringLiteral("COMMERCIALE"))) << "no sales person among the demo users";
+        ASSERT_TRUE(s_users.count(QStringLiteral("PM"))) << "no project manager among the demo users";
+    }
+
+    static QVariant scalar(app::TData &data, const QString &sql, const std::map<QString, db::Value> &params = {})
+    {
+        db::Transaction tr(data.database(), QStringLiteral("JobFlowReadTR"), db::Isolation::ReadCommitted);
+        db::Statement s(tr, sql);
+        for (const auto &[name, value] : params)
+            s.bind(name, value);
+        const db::Value v = s.scalar();
+        return v.isNull() ? QVariant() : QVariant(v.toString());
+    }
+    static Money money(app::TData &data, const QString &sql, const std::map<QString, db::Value> &params = {})
+    {
+        const QVariant v = scalar(data, sql, params);
+        return v.isNull() ? Money() : Money::parse(v.toString().toStdString());
+    }
+
+    static QString s_folder, s_database, s_failure;
+    static std::map<QString, Credentials> s_users;
+};
+
+QString JobFlowTest::s_folder;
+QString JobFlowTest::s_database;
+QString JobFlowTest::s_failure;
+std::map<QString, Credentials> JobFlowTest::s_users;
+
+TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
+{
+    FakeMailer mailer(s_folder);
+    const int year = QDate::currentDate().year();
+
+    // ---- the sales person's desk ---------------------------------------
+    Desk sales(s_database, s_folder, s_users.at(QStringLiteral("COMMERCIALE")));
+    ASSERT_TRUE(sales.login->isLoggedIn()) << "login of " << s_users.at("COMMERCIALE").code.toStdString();
+    ASSERT_EQ(sales.login->userType(), QStringLiteral("COMMERCIALE"));
+    const QString author = s_users.at(QStringLiteral("COMMERCIALE")).code;
+    const QString manager = s_users.at(QStringLiteral("PM")).code;
+
+    // A demo customer whose price list has a priced language pair that an
+    // active translator with rates works on.
+    const QString list = masterdata::currentPriceList(*sales.data);
+    db::Transaction pickTr(sales.data->database(), QStringLiteral("JobFlowPickTR"), db::Isolation::ReadCommitted);
+    db::Statement candidates(pickTr, QStringLiteral(
+        "SELECT FIRST 1 L.IDCLIENTE, L.LINGUASOURCE, L.LINGUATARGET, L.ELEMENTO, C.RAGIONE FROM LISTINOCLIENTI L "
+        "JOIN CLIENTI C ON C.IDCLIENTE = L.IDCLIENTE WHERE L.NOMELISTINO = :LISTA AND L.TARIFFA > 0 AND EXISTS "
+        "(SELECT 1 FROM LINGUETRADUTTORI LT JOIN TRADUTTORI T ON T.IDTRADUTTORE = LT.IDTRADUTTORE WHERE "
+        "LT.LINGUAS = L.LINGUASOURCE AND LT.LINGUAT = L.LINGUATARGET AND T.ATTIVO = 'SI' AND EXISTS (SELECT 1 "
+        "FROM TARIFFETRADUTTORI TT WHERE TT.IDTRADUTTORE = T.IDTRADUTTORE)) ORDER BY L.IDCLIENTE, L.LINGUASOURCE"));
+    candidates.bind(QStringLiteral("LISTA"), list);
+    candidates.execute();
+    ASSERT_TRUE(candidates.next()) << "no demo customer with a price list row a translator can work on";
+    const std::int64_t idCliente = candidates.value(0).toInt();
+    const QString source = candidates.value(1).toString();
+    const QString target = candidates.value(2).toString();
+    const QString elemento = candidates.value(3).toString();
+    const QString ragione = candidates.value(4).toString();
+    candidates.closeCursor();
+    pickTr.rollback();
+    const auto quotesOfCustomer = [&] {
+        return scalar(*sales.data, QStringLiteral("SELECT COUNT(*) FROM PREVENTIVI WHERE IDCLIENTE = :C AND "
+                                                  "EXTRACT(YEAR FROM DATAPREV) = :Y"),
+                      {{QStringLiteral("C"), db::Value(idCliente)}, {QStringLiteral("Y"), db::Value(year)}})
+            .toInt();
+    };
+    const int quotesBefore = quotesOfCustomer();
+    const std::int64_t highestBefore =
+        scalar(*sales.data, QStringLiteral("SELECT COALESCE(MAX(PROGRESSIVO), 0) FROM PREVENTIVI WHERE IDCLIENTE = :C "
+                                           "AND EXTRACT(YEAR FROM DATAPREV) = :Y"),
+               {{QStringLiteral("C"), db::Value(idCliente)}, {QStringLiteral("Y"), db::Value(year)}})
+            .toLongLong();
+
+    // 1. The quotes window from the toolbar command; a new quote for the customer.
+    QAction *preventivi = sales.main->command(QStringLiteral("Preventivi"));
+    ASSERT_TRUE(preventivi && preventivi->isEnabled());
+    preventivi->trigger();
+    auto *quotes = qobject_cast<sales::TPreventiviForm *>(sales.main->documentWindow(QStringLiteral("Preventivi")));
+    ASSERT_NE(quotes, nullptr);
+    sales::QuotesController &qc = quotes->controller();
+    qc.newQuote();
+    qc.chooseCustomer(idCliente);
+    qc.chooseAuthor(author);
+    qc.chooseManager(manager);
+    qc.header().setValue(QStringLiteral("OGGETTO"), QStringLiteral("Traduzione manuale utente"));
+
+    // 2. "Carica Tariffa": the customer's price list; the full rate of the chosen pair.
+    Money rate;
+    const bool pickerShown = answerModal<masterdata::TGetListinoForm>(
+        [&] { quotes->CaricaTariffa(); },
+        [&](masterdata::TGetListinoForm &picker) {
+            db::Dataset &rows = picker.picker().rows();
+            rows.fetchAll();
+            int row = -1;
+            for (int r = 0; r < rows.rowCount() && row < 0; ++r)
+                if (rows.value(r, QStringLiteral("LINGUASOURCE")).toString() == source
+                    && rows.value(r, QStringLiteral("LINGUATARGET")).toString() == target
+                    && rows.value(r, QStringLiteral("ELEMENTO")).toString() == elemento)
+                    row = r;
+            EXPECT_GE(row, 0) << "the customer's row is not in the picker";
+            if (row >= 0 && picker.picker().pickCell(row, QStringLiteral("TARIFFA"))) {
+                rate = picker.pick()->value;
+                picker.accept();
+            } else {
+                picker.reject();
+            }
+        });
+    ASSERT_TRUE(pickerShown) << "the price list did not open";
+    ASSERT_FALSE(rate.isZero());
+    db::Dataset &lines = qc.lines();
+    ASSERT_TRUE(lines.isEditing()) << "the picked rate made no line";
+    EXPECT_EQ(lines.value(QStringLiteral("TARIFFA")).toMoney(), rate);
+    EXPECT_EQ(lines.value(QStringLiteral("DESCTARIFFA")).toString(), source + QLatin1Char('>') + target);
+    const Money words(2500);
+    lines.setValue(QStringLiteral("QUANTITA"), words);
+    lines.post();
+    const Money lineTotal = (words * rate).roundedToCents();
+
+    // 3. Saved: numbered after the customer's last quote of the year.
+    ASSERT_TRUE(qc.save()) << sales.prompter.last().text.toStdString();
+    const std::int64_t idPreventivo = qc.header().value(QStringLiteral("IDPREVENTIVO")).toInt();
+    const std::map<QString, db::Value> quoteKey = {{QStringLiteral("ID"), db::Value(idPreventivo)}};
+    EXPECT_EQ(quotesOfCustomer(), quotesBefore + 1);
+    EXPECT_EQ(scalar(*sales.data, "SELECT PROGRESSIVO FROM PREVENTIVI WHERE IDPREVENTIVO = :ID", quoteKey).toLongLong(),
+              highestBefore + 1);
+    const QString code = scalar(*sales.data, "SELECT CODICEPREV FROM PREVENTIVI WHERE IDPREVENTIVO = :ID", quoteKey).toString();
+    EXPECT_TRUE(code.endsWith(QStringLiteral("_%1").arg(highestBefore + 1, 4, 10, QLatin1Char('0'))))
+        << code.toStdString();
+    EXPECT_EQ(scalar(*sales.data, "SELECT STATO FROM PREVENTIVI WHERE IDPREVENTIVO = :ID", quoteKey).toString(),
+              QStringLiteral("APERTO"));
+    EXPECT_EQ(scalar(*sales.data, "SELECT COUNT(*) FROM PREVPROD WHERE IDPREVENTIVO = :ID", quoteKey).toInt(), 1);
+    const Money quoteTotal = money(*sales.data, "SELECT TOTALE FROM PREVENTIVI WHERE IDPREVENTIVO = :ID", quoteKey);
+    EXPECT_EQ(quoteTotal, lineTotal.floorUnits()) << "cut down to whole euros";
+
+    // 4. The print: the customer's name and the total are on its pages.
+    const QString printed = pageText(sales::quoteDocument(sales::quotePrintData(*sales.data)));
+    EXPECT_TRUE(printed.contains(ragione)) << ragione.toStdString();
+    EXPECT_TRUE(printed.contains(formatMoney(quoteTotal, "###,###,##0.00"))) << printed.toStdString();
+
+    // 5. "Invia": the PDF into the start folder, handed to the mail program.
+    const QString pdf = QDir(s_folder).filePath(QStringLiteral("Preventivo - %1.pdf").arg(code));
+    quotes->Invia();
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    const QString quoteMail = mailer.take();
+    EXPECT_TRUE(quoteMail.startsWith(QStringLiteral("mailto:"))) << quoteMail.toStdString();
+    EXPECT_TRUE(quoteMail.contains(QStringLiteral("Preventivo - %1.pdf").arg(code))) << quoteMail.toStdString();
+    EXPECT_TRUE(quoteMail.contains(QStringLiteral("Traduzione manuale utente")));
+
+    // 6. The customer accepts: approved, and the production mail goes to the manager.
+    sales::MailMessage production;
+    qc.setMailSender([&](const sales::SmtpSettings &, const sales::MailMessage &m) {
+        production = m;
+        return QString();
+    });
+    ASSERT_TRUE(qc.modify());
+    qc.header().setValue(QStringLiteral("STATO"), QStringLiteral("APPROVATO"));
+    sales.prompter.answerYes();
+    ASSERT_TRUE(qc.save()) << sales.prompter.last().text.toStdString();
+    EXPECT_EQ(scalar(*sales.data, "SELECT STATO FROM PREVENTIVI WHERE IDPREVENTIVO = :ID", quoteKey).toString(),
+              QStringLiteral("APPROVATO"));
+    EXPECT_EQ(production.subject, QStringLiteral("Preventivo %1 ACCETTATO").arg(code));
+    EXPECT_FALSE(production.to.address.isEmpty());
+    EXPECT_EQ(production.to.address,
+              scalar(*sales.data, "SELECT EMAIL FROM UTENTI WHERE CODICEUTENTE = :U", {{QStringLiteral("U"), db::Value(manager)}}).toString());
+    for (const auto &m : sales.prompter.messages())
+        if (m.icon == ui::MessageIcon::Error)
+            ADD_FAILURE() << "the sales person saw: " << m.text.toStdString();
+
+    // ---- the project manager's desk --------------------------------------
+    Desk pm(s_database, s_folder, s_users.at(QStringLiteral("PM")));
+    ASSERT_TRUE(pm.login->isLoggedIn());
+    QAction *schede = pm.main->command(QStringLiteral("Schede"));
+    ASSERT_TRUE(schede && schede->isEnabled() && schede->isVisible());
+
+    // 7. The quote opens a job card through the main window.
+    pm.main->OpenJobCardsFromQuote(static_cast<int>(idPreventivo));
+    auto *cardsWindow = qobject_cast<sales::TSchedeForm *>(pm.main->documentWindow(QStringLiteral("Schede")));
+    ASSERT_NE(cardsWindow, nullptr);
+    sales::JobCardsController &jc = cardsWindow->controller();
+    for (const auto &m : pm.prompter.messages())
+        ADD_FAILURE() << "opening the card showed: " << m.text.toStdString();
+    const QVariant idSchedaV = scalar(*pm.data, "SELECT IDSCHEDA FROM PREVENTIVI WHERE IDPREVENTIVO = :ID", quoteKey);
+    ASSERT_TRUE(idSchedaV.isValid()) << "the quote does not point at a card";
+    const std::int64_t idScheda = idSchedaV.toLongLong();
+    const std::map<QString, db::Value> cardKey = {{QStringLiteral("S"), db::Value(idScheda)}};
+    EXPECT_EQ(jc.cards().value(QStringLiteral("IDSCHEDA")).toInt(), idScheda);
+    EXPECT_EQ(scalar(*pm.data, "SELECT IDPREVENTIVO FROM SCHEDE WHERE IDSCHEDA = :S", cardKey).toLongLong(), idPreventivo);
+    EXPECT_EQ(scalar(*pm.data, "SELECT IDCLIENTE FROM SCHEDE WHERE IDSCHEDA = :S", cardKey).toLongLong(), idCliente);
+    EXPECT_EQ(scalar(*pm.data, "SELECT DESCRIZIONE FROM SCHEDE WHERE IDSCHEDA = :S", cardKey).toString(),
+              QStringLiteral("Traduzione manuale utente"));
+    ASSERT_EQ(scalar(*pm.data, "SELECT COUNT(*) FROM ELEMENTISCHEDA WHERE IDSCHEDA = :S", cardKey).toInt(), 1);
+    EXPECT_EQ(scalar(*pm.data, "SELECT LINGUASOURCE || '>' || LINGUATARGET FROM ELEMENTISCHEDA WHERE IDSCHEDA = :S",
+                     cardKey).toString(),
+              source + QLatin1Char('>') + target);
+    EXPECT_EQ(money(*pm.data, "SELECT QUANTITATARIFFA FROM ELEMENTISCHEDA WHERE IDSCHEDA = :S", cardKey), words);
+    EXPECT_EQ(money(*pm.data, "SELECT TOTALE FROM ELEMENTISCHEDA WHERE IDSCHEDA = :S", cardKey), lineTotal);
+    // The card's final amount is the quote's, whole euros.
+    EXPECT_EQ(money(*pm.data, "SELECT TOTALEARROTONDATO FROM SCHEDE WHERE IDSCHEDA = :S", cardKey), quoteTotal);
+    const QString orderNumber = jc.cards().value(QStringLiteral("NUMEROORDINE")).toString();
+    EXPECT_FALSE(orderNumber.isEmpty());
+
+    // 8. "Modifica"; a translator offered for the element's language pair.
+    cardsWindow->button(QStringLiteral("Modifica"))->click();
+    ASSERT_TRUE(jc.isEditing());
+    db::Dataset &elements = jc.elements();
+    ASSERT_GE(elements.currentRow(), 0);
+    jc.refreshOfferedTranslators();
+    db::Dataset &offered = jc.offeredTranslators();
+    offered.fetchAll();
+    ASSERT_GT(offered.rowCount(), 0) << "nobody offered for " << source.toStdString() << ">" << target.toStdString();
+    // The first offered translator who has rates.
+    std::int64_t idTraduttore = -1;
+    QString translatorName;
+    for (int r = 0; r < offered.rowCount() && idTraduttore < 0; ++r) {
+        const std::int64_t id = offered.value(r, QStringLiteral("IDTRADUTTORE")).toInt();
+        if (scalar(*pm.data, "SELECT COUNT(*) FROM TARIFFETRADUTTORI WHERE IDTRADUTTORE = :T",
+                   {{QStringLiteral("T"), db::Value(id)}}).toInt() > 0) {
+            idTraduttore = id;
+            translatorName = offered.value(r, QStringLiteral("RAGNOM")).toString();
+        }
+    }
+    ASSERT_GE(idTraduttore, 0);
+    // Chosen in the drop-down: the click starts editing the element and
+    // opens the list, re-read from the database.
+    auto *translatorCombo = cardsWindow->findChild<QComboBox *>(QStringLiteral("IDTRADUTTORE"));
+    ASSERT_NE(translatorCombo, nullptr);
+    QTest::mousePress(translatorCombo, Qt::LeftButton);
+    EXPECT_TRUE(elements.isEditing());
+    const int translatorIndex = translatorCombo->findText(translatorName);
+    translatorCombo->hidePopup();
+    ASSERT_GE(translatorIndex, 0) << "the drop-down does not offer " << translatorName.toStdString();
+    translatorCombo->setCurrentIndex(translatorIndex);
+    Q_EMIT translatorCombo->activated(translatorIndex);
+    EXPECT_EQ(elements.value(QStringLiteral("IDTRADUTTORE")).toInt(), idTraduttore);
+
+    // 9. "Carica Tariffa": one of the translator's rates, for the words of the element.
+    sales::PickedRate chosen;
+    const bool ratesShown = answerModal<masterdata::TTariffeSoggettiForm>(
+        [&] { cardsWindow->button(QStringLiteral("CaricaTariffaT"))->click(); },
+        [&](masterdata::TTariffeSoggettiForm &chooser) {
+            db::Dataset &rates = chooser.rates();
+            rates.fetchAll();
+            if (rates.rowCount() == 0) {
+                chooser.reject();
+                return;
+            }
+            rates.first();
+            rates.locate(QStringLiteral("ELEMENTO"), elemento);   // a rate by the word, when there is one
+            chosen = {rates.value(QStringLiteral("TARIFFA")).toString(), rates.value(QStringLiteral("ELEMENTO")).toString(),
+                      rates.value(QStringLiteral("PREZZO")).toMoney()};
+            chooser.accept();
+        });
+    ASSERT_TRUE(ratesShown) << "the translator's rates did not open";
+    ASSERT_FALSE(chosen.name.isEmpty()) << "the translator has no rate";
+    db::Dataset &costRows = jc.costs(sales::CostKind::Translator);
+    ASSERT_EQ(costRows.state(), db::Dataset::State::Insert) << "the rate made no cost row";
+    costRows.setValue(QStringLiteral("QUANTITA"), words);
+    ASSERT_TRUE(jc.saveCostRow(sales::CostKind::Translator)) << pm.prompter.last().text.toStdString();
+    const Money translatorCost = (words * chosen.price).roundedToCents();
+
+    // 10. "Salva".
+    cardsWindow->button(QStringLiteral("Salva"))->click();
+    EXPECT_FALSE(jc.isEditing()) << pm.prompter.last().text.toStdString();
+    EXPECT_EQ(scalar(*pm.data, "SELECT COUNT(*) FROM LOCK1").toInt(), 0);
+
+    // The database: the translator on the element, one cost row, its total on the element and on the card.
+    EXPECT_EQ(scalar(*pm.data, "SELECT IDTRADUTTORE FROM ELEMENTISCHEDA WHERE IDSCHEDA = :S", cardKey).toLongLong(),
+              idTraduttore);
+    EXPECT_EQ(scalar(*pm.data, "SELECT COUNT(*) FROM TARIFFETRADUTTORIELEMENTO WHERE IDSCHEDA = :S", cardKey).toInt(), 1);
+    const Money costRowTotal = money(*pm.data, "SELECT SUM(TOTALE) FROM TARIFFETRADUTTORIELEMENTO WHERE IDSCHEDA = :S", cardKey);
+    EXPECT_EQ(costRowTotal, translatorCost);
+    EXPECT_EQ(money(*pm.data, "SELECT TOTALETRADUTTORE FROM ELEMENTISCHEDA WHERE IDSCHEDA = :S", cardKey), costRowTotal);
+
+    // The summary page shows the card's own revenue, costs and margins, consistent with each other.
+    const auto cardMoney = [&](const char *column) {
+        return money(*pm.data, QStringLiteral("SELECT %1 FROM SCHEDE WHERE IDSCHEDA = :S").arg(QString::fromLatin1(column)),
+                     cardKey);
+    };
+    const Money translators = cardMoney("TOTALETRADUTTORI"), designers = cardMoney("TOTALEGRAFICI");
+    const Money costs = cardMoney("TOTALECOSTI"), finalTotal = cardMoney("TOTALEARROTONDATO");
+    const Money revenue = cardMoney("RICAVO"), onRevenue = cardMoney("MARGINERICAVO"), onCost = cardMoney("MARGINECOSTO");
+    EXPECT_EQ(translators, costRowTotal);
+    EXPECT_EQ(designers, Money());
+    EXPECT_EQ(costs, translators + designers);
+    EXPECT_EQ(finalTotal, quoteTotal);
+    EXPECT_EQ(revenue, finalTotal - costs);
+    ASSERT_FALSE(finalTotal.isZero());
+    ASSERT_FALSE(costs.isZero());
+    EXPECT_LE((onRevenue - (revenue / finalTotal) * 100).abs(), Money::parse("0,01"));
+    EXPECT_LE((onCost - (revenue / costs) * 100).abs(), Money::parse("0,01"));
+
+    cardsWindow->button(QStringLiteral("Riepilogo"))->click();
+    QApplication::processEvents();
+    const auto shown = [&](const char *field) {
+        auto *edit = qobject_cast<QLineEdit *>(cardsWindow->field(QString::fromLatin1(field)));
+        return edit ? edit->text() : QStringLiteral("<missing>");
+    };
+    EXPECT_EQ(shown("RICAVO"), formatMoney(revenue, "###,###,##0.00"));
+    EXPECT_EQ(shown("TOTALECOSTI"), formatMoney(costs, "###,###,##0.00"));
+    EXPECT_EQ(shown("TOTALETRADUTTORI"), formatMoney(translators, "###,###,##0.00"));
+    EXPECT_EQ(shown("TOTALEARROTONDATO"), formatMoney(finalTotal, "###,###,##0.00"));
+    EXPECT_EQ(shown("MARGINERICAVO"), formatMoney(onRevenue, "0.00 %"));
+    EXPECT_EQ(shown("MARGINECOSTO"), formatMoney(onCost, "0.00 %"));
+
+    // 11. The translator's order form: number, languages, translator, rate and amount on its pages.
+    const QString form = pageText(jc.orderForm(sales::CostKind::Translator));
+    EXPECT_TRUE(form.contains(orderNumber)) << form.toStdString();
+    EXPECT_TRUE(form.contains(source) && form.contains(target));
+    const QString surname = scalar(*pm.data, "SELECT COGNOME FROM TRADUTTORI WHERE IDTRADUTTORE = :T",
+                                   {{QStringLiteral("T"), db::Value(idTraduttore)}}).toString();
+    EXPECT_TRUE(form.contains(surname)) << surname.toStdString();
+    EXPECT_TRUE(form.contains(formatMoney(translatorCost, "###,###,##0.00"))) << form.toStdString();
+
+    // 12. "Invia": "Ordine - <number>.pdf" in the start folder, to the translator's address.
+    const QString orderPdf = QDir(s_folder).filePath(QStringLiteral("Ordine - %1.pdf").arg(orderNumber));
+    cardsWindow->button(QStringLiteral("InviaOrdineT"))->click();
+    EXPECT_TRUE(QFile::exists(orderPdf)) << orderPdf.toStdString();
+    const QString orderMail = mailer.take();
+    EXPECT_TRUE(orderMail.startsWith(QStringLiteral("mailto:"))) << orderMail.toStdString();
+    EXPECT_TRUE(orderMail.contains(QStringLiteral("Ordine - %1.pdf").arg(orderNumber))) << orderMail.toStdString();
+    const QString translatorMail = scalar(*pm.data, "SELECT EMAIL FROM TRADUTTORI WHERE IDTRADUTTORE = :T",
+                                          {{QStringLiteral("T"), db::Value(idTraduttore)}}).toString();
+    if (!translatorMail.isEmpty()) {
+        EXPECT_TRUE(orderMail.contains(translatorMail)) << orderMail.toStdString();
+    }
+    for (const auto &m : pm.prompter.messages())
+        if (m.icon == ui::MessageIcon::Error)
+            ADD_FAILURE() << "the project manager saw: " << m.text.toStdString();
+}
+
+} // namespace
