@@ -67,9 +67,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Starts the edit through the window's hook when browsing; true when editing.
+    bool tryBeginEdit();
+
 private:
     void updateReadOnly();
-    bool tryBeginEdit();
 
     QPointer<db::Dataset> m_dataset;
     QString m_field;

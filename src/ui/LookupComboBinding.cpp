@@ -9,7 +9,9 @@ LookupComboBinding::LookupComboBinding(db::Dataset &dataset, const QString &fiel
     : FieldBinding(dataset, field, combo), m_combo(combo)
 {
     connect(combo, &LookupComboBox::keyChosen, this, [this](const db::Value &key) {
-        if (!write(key))
+        // Choosing from the list while browsing starts the edit, as typing does.
+        const db::Value chosen = key;
+        if (!tryBeginEdit() || !write(chosen))
             refresh();
     });
     start();

@@ -13,7 +13,9 @@ LookupComboBox::LookupComboBox(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(m_keys.size())) {
             m_wanted = m_keys[static_cast<size_t>(index)];
-            emit keyChosen(m_wanted);
+            // A copy: a receiver that reloads this box resets m_wanted meanwhile.
+            const db::Value chosen = m_wanted;
+            emit keyChosen(chosen);
         }
     });
 }

@@ -310,4 +310,32 @@ TEST_F(BindingsTest, LookupComboIsReReadBeforeItDropsDown)
     EXPECT_EQ(ds->value("NAME").toString(), "AR");
 }
 
+TEST_F(BindingsTest, LookupChosenWhileBrowsingStartsTheEditAndKeepsTheChoice)
+{
+    addKind("DE", "TEDESCO");
+    addKind("EN", "INGLESE");
+    addItem(1, "EN");
+    commit();
+    auto list = kinds();
+    list->open();
+    auto ds = items();
+    ds->open();
+    FieldBinder binder(*ds, &prompter);
+    binder.setBeginEdit([&] {
+        ds->edit();
+        return true;
+    });
+    auto *combo = add(new LookupComboBox);
+    combo->setLookup(list.get(), "DESCRIPTION", "CODE");
+    binder.bindLookup(combo, "NAME");
+    // A window that saves the choice at once reads the key after the binding.
+    db::Value seenByWindow;
+    QObject::connect(combo, &LookupComboBox::keyChosen, [&](const db::Value &key) { seenByWindow = key; });
+    showHost();
+    emit combo->activated(combo->findText("TEDESCO"));
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(ds->value("NAME").toString(), "DE");
+    EXPECT_EQ(seenByWindow.toString(), "DE");
+}
+
 } // namespace
