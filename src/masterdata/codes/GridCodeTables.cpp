@@ -45,7 +45,7 @@ std::vector<ui::ColumnSpec> columnsOf(app::TData &dataModule, const QString &win
     const auto percent = [](const char *field, const char *title) {
         return ColumnSpec(QString::fromLatin1(field), QString::fromLatin1(title))
             .formatted(QStringLiteral("0.00 %"), QStringLiteral("0.00"))
-            .sized(140);
+            .sized(165);   // "Aliquota Rit. Acconto" in the bold header
     };
     if (window == QLatin1String("TLingueForm"))
         return {ColumnSpec(QStringLiteral("LINGUA")).sized(260), ColumnSpec(QStringLiteral("SIGLA"))};

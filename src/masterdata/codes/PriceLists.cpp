@@ -229,19 +229,19 @@ std::vector<ui::ColumnSpec> priceListColumns(app::TData &data)
     std::vector<ui::ColumnSpec> columns{
         ui::ColumnSpec(QStringLiteral("LINGUASOURCE"), QStringLiteral("Lingua Source"))
             .lookingUp(&data.dataset(QStringLiteral("LingueList1")), QStringLiteral("LINGUA"))
-            .sized(130),
+            .sized(120),
         ui::ColumnSpec(QStringLiteral("LINGUATARGET"), QStringLiteral("Lingua Target"))
             .lookingUp(&data.dataset(QStringLiteral("LingueList2")), QStringLiteral("LINGUA"))
-            .sized(130),
+            .sized(120),
         ui::ColumnSpec(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento"))
             .lookingUp(&data.dataset(QStringLiteral("ElementiTariffe")), QStringLiteral("ELEMENTO"))
-            .sized(110),
+            .sized(100),
     };
     for (const RateColumn &c : rateColumns())
         columns.push_back(ui::ColumnSpec(QString::fromLatin1(c.field), c.title)
                               .formatted(QStringLiteral("###,###,##0.0000"), QStringLiteral("0.0000"))
                               .centred()
-                              .sized(118));
+                              .sized(128));   // "Trados 75% - 99%" in the bold header
     return columns;
 }
 

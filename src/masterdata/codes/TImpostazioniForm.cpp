@@ -71,7 +71,7 @@ TImpostazioniForm::TImpostazioniForm(app::TData &dataModule, ui::Prompter &promp
     });
     setWindowTitle(CompanySettingsController::captionFor(0));
     updateState();
-    resize(720, 560);
+    resize(900, 560);   // room for the bank name and a whole IBAN
 }
 
 QLineEdit *TImpostazioniForm::addField(const QString &column, Page page, bool upper)

@@ -118,6 +118,9 @@ QTableView *listView(db::Dataset &dataset, std::vector<ui::ColumnSpec> columns, 
     auto *model = new ui::DatasetModel(dataset, std::move(columns), view);
     model->setReadOnly(readOnly);
     view->setModel(model);
+    for (int i = 0; i < model->columnCount(); ++i)
+        if (model->columnSpec(i).width > 0)
+            view->setColumnWidth(i, model->columnSpec(i).width);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     if (readOnly)

@@ -78,9 +78,9 @@ QWidget *TClientiForm::buildListPage()
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
     m_list = listView(m_controller->clienti(),
-                      {ui::ColumnSpec(QStringLiteral("CODICECLIENTE")).sized(110),
+                      {ui::ColumnSpec(QStringLiteral("CODICECLIENTE")).sized(125),
                        ui::ColumnSpec(QStringLiteral("CODICENUMERICO"), QStringLiteral("NUMERO")).centred().sized(70),
-                       ui::ColumnSpec(QStringLiteral("RAGIONE")).sized(330), ui::ColumnSpec(QStringLiteral("INDIRIZZO"))},
+                       ui::ColumnSpec(QStringLiteral("RAGIONE")).sized(300), ui::ColumnSpec(QStringLiteral("INDIRIZZO"))},
                       page);
     connect(m_list, &QTableView::doubleClicked, this, [this] { m_controller->showCard(); });
     layout->addWidget(m_list, 1);
