@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTextBrowser>
@@ -35,6 +36,17 @@
 namespace versatio::sales {
 
 namespace {
+
+// Compact rows and the columns' own widths (the last one takes the rest).
+void layOutGrid(QTableView *grid)
+{
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    auto *model = qobject_cast<ui::DatasetModel *>(grid->model());
+    for (int i = 0; model && i < model->columnCount(); ++i)
+        if (model->columnSpec(i).width > 0)
+            grid->setColumnWidth(i, model->columnSpec(i).width);
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
 
 QPushButton *makeButton(QWidget *parent, const QString &text, QLayout *layout)
 {
@@ -65,7 +77,12 @@ TPreventiviForm::TPreventiviForm(app::TData &dataModule, ui::Prompter &prompter,
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(buildArchivePage());
-    m_pages->addWidget(buildQuotePage());
+    // The quote page is taller than a laptop screen: it scrolls inside the frame.
+    auto *quoteScroll = new QScrollArea(this);
+    quoteScroll->setWidgetResizable(true);
+    quoteScroll->setFrameShape(QFrame::NoFrame);
+    quoteScroll->setWidget(buildQuotePage());
+    m_pages->addWidget(quoteScroll);
     body()->addWidget(m_pages);
 
     db::Dataset &h = m_controller->header();
@@ -135,7 +152,7 @@ QWidget *TPreventiviForm::buildArchivePage()
     g->addWidget(new QLabel(QStringLiteral("Anno"), criteria), 0, 1);
     g->addWidget(m_year, 0, 2);
     g->addWidget(m_byCustomer, 1, 0);
-    g->addWidget(m_customer, 1, 1, 1, 3);
+    g->addWidget(m_customer, 1, 1, 1, 4);
     g->addWidget(m_byDates, 2, 0);
     g->addWidget(m_dal, 2, 1);
     g->addWidget(m_al, 2, 2);
@@ -144,6 +161,7 @@ QWidget *TPreventiviForm::buildArchivePage()
     auto *cerca = new QPushButton(QStringLiteral("Cerca"), criteria);
     cerca->setObjectName(QStringLiteral("Cerca"));
     g->addWidget(cerca, 3, 3);
+    g->setColumnStretch(4, 1);
     connect(cerca, &QPushButton::clicked, this, &TPreventiviForm::Cerca);
     v->addWidget(criteria);
 
@@ -168,18 +186,20 @@ QWidget *TPreventiviForm::buildArchivePage()
 
     m_grid = new QTableView(page);
     m_grid->setModel(new ui::DatasetModel(m_controller->header(),
-                                          {ui::ColumnSpec(QStringLiteral("CODICEPREVCALC"), QStringLiteral("NUMERO PREVENTIVO")),
-                                           ui::ColumnSpec(QStringLiteral("DESCCONSEGNACALC"), QStringLiteral("DESCRIZIONE")),
+                                          {ui::ColumnSpec(QStringLiteral("CODICEPREVCALC"), QStringLiteral("NUMERO PREVENTIVO")).sized(190),
+                                           ui::ColumnSpec(QStringLiteral("DESCCONSEGNACALC"), QStringLiteral("DESCRIZIONE")).sized(300),
                                            ui::ColumnSpec(QStringLiteral("TOTALE"), QStringLiteral("TOTALE"))
-                                               .formatted(QStringLiteral("###,###,##0.00")),
-                                           ui::ColumnSpec(QStringLiteral("STATO"), QStringLiteral("STATO")),
-                                           ui::ColumnSpec(QStringLiteral("DATAPREV"), QStringLiteral("DATA")),
-                                           ui::ColumnSpec(QStringLiteral("DATAACCETTAZIONE"), QStringLiteral("ACCETTATO IL...")),
+                                               .formatted(QStringLiteral("###,###,##0.00"))
+                                               .sized(100),
+                                           ui::ColumnSpec(QStringLiteral("STATO"), QStringLiteral("STATO")).sized(100),
+                                           ui::ColumnSpec(QStringLiteral("DATAPREV"), QStringLiteral("DATA")).sized(90),
+                                           ui::ColumnSpec(QStringLiteral("DATAACCETTAZIONE"), QStringLiteral("ACCETTATO IL..."))
+                                               .sized(110),
                                            ui::ColumnSpec(QStringLiteral("CREATORE"), QStringLiteral("REDATTO DA"))},
                                           m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    layOutGrid(m_grid);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { m_controller->header().moveTo(i.row()); });
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         m_controller->header().moveTo(i.row());
@@ -211,10 +231,13 @@ QWidget *TPreventiviForm::buildQuotePage()
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
+    // Three columns: who and when, the texts of the offer, the amounts.
     auto *left = new QFormLayout;
+    auto *middle = new QFormLayout;
     auto *right = new QFormLayout;
-    top->addLayout(left, 1);
-    top->addLayout(right, 1);
+    top->addLayout(left, 4);
+    top->addLayout(middle, 5);
+    top->addLayout(right, 3);
     v->addLayout(top);
     ui::FieldBinder &b = *m_headerBinder;
     db::Dataset &h = m_controller->header();
@@ -263,6 +286,7 @@ QWidget *TPreventiviForm::buildQuotePage()
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     code->setFont(f);
+    code->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // no blank band around the code
     auto refreshCode = [code, &h] { code->setText(h.value(QStringLiteral("CODICEPREVCALC")).toString()); };
     connect(&h, &db::Dataset::rowChanged, code, refreshCode);
     connect(&h, &db::Dataset::currentChanged, code, refreshCode);
@@ -296,9 +320,9 @@ QWidget *TPreventiviForm::buildQuotePage()
     text(left, QStringLiteral("Sigla"), QStringLiteral("SIGLACREATORE"));
     lookup(left, QStringLiteral("Resp. commessa"), QStringLiteral("CODICERESPONSABILE"),
            &m_data.dataset(QStringLiteral("UtentiPM")), QStringLiteral("NOME"), QStringLiteral("CODICEUTENTE"));
-    text(left, QStringLiteral("Oggetto"), QStringLiteral("OGGETTO"));
-    memo(left, QStringLiteral("Presentazione"), QStringLiteral("FRASEPRESENTAZIONE"));
-    memo(left, QStringLiteral("Fornitura"), QStringLiteral("FORNITURA"));
+    text(middle, QStringLiteral("Oggetto"), QStringLiteral("OGGETTO"));
+    memo(middle, QStringLiteral("Presentazione"), QStringLiteral("FRASEPRESENTAZIONE"));
+    memo(middle, QStringLiteral("Fornitura"), QStringLiteral("FORNITURA"));
 
     auto *tipoDoc = new QComboBox(page);
     tipoDoc->setObjectName(QStringLiteral("TIPODOC"));
@@ -313,13 +337,13 @@ QWidget *TPreventiviForm::buildQuotePage()
     connect(&h, &db::Dataset::currentChanged, tipoDoc, syncTipo);
     connect(&h, &db::Dataset::fieldChanged, tipoDoc, syncTipo);
     connect(&h, &db::Dataset::stateChanged, tipoDoc, [tipoDoc, &h] { tipoDoc->setEnabled(h.isEditing()); });
-    right->addRow(QStringLiteral("Tipo documento"), tipoDoc);
-    text(right, QStringLiteral("Consegna"), QStringLiteral("CONSEGNA"));
-    text(right, QStringLiteral("Modalit\u00E0 consegna"), QStringLiteral("MODALITACONSEGNA"));
-    memo(right, QStringLiteral("Descrizione consegna"), QStringLiteral("DESCRIZIONECONSEGNA"));
-    memo(right, QStringLiteral("Fatturazione"), QStringLiteral("FATTURAZIONE"));
-    text(right, QStringLiteral("Pagamento"), QStringLiteral("PAGAMENTO"));
-    text(right, QStringLiteral("Validit\u00E0"), QStringLiteral("VALIDITA"));
+    middle->addRow(QStringLiteral("Tipo documento"), tipoDoc);
+    text(middle, QStringLiteral("Consegna"), QStringLiteral("CONSEGNA"));
+    text(middle, QStringLiteral("Modalit\u00E0 consegna"), QStringLiteral("MODALITACONSEGNA"));
+    memo(middle, QStringLiteral("Descrizione consegna"), QStringLiteral("DESCRIZIONECONSEGNA"));
+    memo(middle, QStringLiteral("Fatturazione"), QStringLiteral("FATTURAZIONE"));
+    text(middle, QStringLiteral("Pagamento"), QStringLiteral("PAGAMENTO"));
+    text(middle, QStringLiteral("Validit\u00E0"), QStringLiteral("VALIDITA"));
     auto *urgenza = new QCheckBox(QStringLiteral("Urgenza"), page);
     urgenza->setObjectName(QStringLiteral("URGENZA"));
     b.bindCheck(urgenza, QStringLiteral("URGENZA"));
@@ -386,15 +410,16 @@ QWidget *TPreventiviForm::buildLinesPanel()
     db::Dataset &l = m_controller->lines();
     m_lineGrid = new QTableView(box);
     m_lineGrid->setModel(new ui::DatasetModel(l,
-                                              {ui::ColumnSpec(QStringLiteral("RIFERIMENTODOC"), QStringLiteral("Den. Doc")),
-                                               ui::ColumnSpec(QStringLiteral("TIPO"), QStringLiteral("Tipo")),
-                                               ui::ColumnSpec(QStringLiteral("DESCTARIFFA"), QStringLiteral("Lingue")),
-                                               ui::ColumnSpec(QStringLiteral("DESCTIPOTARIFFA"), QStringLiteral("Tariffa")),
+                                              {ui::ColumnSpec(QStringLiteral("RIFERIMENTODOC"), QStringLiteral("Den. Doc")).sized(170),
+                                               ui::ColumnSpec(QStringLiteral("TIPO"), QStringLiteral("Tipo")).sized(90),
+                                               ui::ColumnSpec(QStringLiteral("DESCTARIFFA"), QStringLiteral("Lingue")).sized(170),
+                                               ui::ColumnSpec(QStringLiteral("DESCTIPOTARIFFA"), QStringLiteral("Tariffa")).sized(130),
                                                ui::ColumnSpec(QStringLiteral("QUANTITA"), QStringLiteral("Quantit\u00E0"))},
                                               m_lineGrid));
     m_lineGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lineGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lineGrid->horizontalHeader()->setStretchLastSection(true);
+    m_lineGrid->setMinimumHeight(160);
+    layOutGrid(m_lineGrid);
     connect(m_lineGrid, &QTableView::clicked, this, [&l](const QModelIndex &i) {
         if (!l.isEditing())
             l.moveTo(i.row());
@@ -432,6 +457,8 @@ QWidget *TPreventiviForm::buildLinesPanel()
     for (const auto &[caption, action] : navigator) {
         auto *b = new QPushButton(QString::fromUtf8(caption), box);
         b->setObjectName(QStringLiteral("riga ") + QString::fromUtf8(caption));
+        if (b->text().size() <= 2)
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 20);   // a symbol, not a word
         connect(b, &QPushButton::clicked, this, [this, fn = action] {
             try {
                 fn();
