@@ -502,7 +502,9 @@ std::vector<TableDefinition> buildTables()
                  {index("IX_PREVENTIVI_CLIENTE", {"IDCLIENTE", "DATAPREV"}),
                   index("IX_PREVENTIVI_DATAPREV", {"DATAPREV"}),
                   index("IX_PREVENTIVI_SCHEDA", {"IDSCHEDA"}),
-                  index("IX_PREVENTIVI_CODICECLIENTE", {"CODICECLIENTE", "CODICENUMERICO"})},
+                  index("IX_PREVENTIVI_CODICECLIENTE", {"CODICECLIENTE", "CODICENUMERICO"}),
+                  // The order of the quote lists: their first rows come without sorting every quote.
+                  index("IX_PREVENTIVI_ORDINE", {"CODICECLIENTE", "CODICENUMERICO", "TIPOPREVENTIVO", "PROGRESSIVO"})},
                  {}});
 
     // The quote window deletes only the header: its lines go with it.
@@ -589,7 +591,10 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_DATAINIZIO", {"DATAINIZIO"}),
                   index("IX_SCHEDE_FATTURA", {"IDFATTURACLIENTE"}),
                   index("IX_SCHEDE_PREVENTIVO", {"IDPREVENTIVO"}),
-                  index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"})},
+                  index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"}),
+                  // The order of the job-card list, re-read whenever a window opens.
+                  index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
+                                             "PROGRESSIVO"})},
                  {}});
 
     // Elements are written only once their card has been saved; they go with
