@@ -97,7 +97,17 @@ bool generatorExists(db::Transaction &tr, const QString &name)
 struct LayoutChange {
     std::function<bool(db::Transaction &)> done;
     QString sql;
+    // A change the program can work without (a search index): its failure is
+    // not a reason to refuse the connection.
+    bool optional = false;
 };
+
+bool indexExists(db::Transaction &tr, const QString &name)
+{
+    db::Statement st(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :nome"));
+    st.bind(QStringLiteral("nome"), name);
+    return st.scalar().toInt() > 0;
+}
 
 std::vector<LayoutChange> layoutChanges()
 {
@@ -122,6 +132,17 @@ std::vector<LayoutChange> layoutChanges()
                                    QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
                                        .arg(t.name, c.name, c.widenedType)});
             }
+        }
+    }
+    // Search indexes of ours that a database of the original layout lacks. Unique
+    // ones are left out: old data might break them.
+    for (const TableDefinition &t : tables()) {
+        for (const IndexDefinition &ix : t.indexes) {
+            if (ix.unique)
+                continue;
+            const QString name = ix.name;
+            changes.push_back({[name](db::Transaction &tr) { return indexExists(tr, name); },
+                               indexStatement(t, ix), true});
         }
     }
     for (const GeneratorDefinition &g : generators()) {
@@ -209,7 +230,7 @@ void upgradeToCurrentLayout(db::Connection &connection)
             connection.executeImmediate(change.sql);
         } catch (const db::DatabaseError &) {
             // Another workstation may have made the same change meanwhile.
-            if (!isDone())
+            if (!change.optional && !isDone())
                 throw;
         }
     }

@@ -154,3 +154,14 @@ TEST_F(Upgrade, UpgradedOriginalMatchesANewDatabase)
             value = 0;
     EXPECT_TRUE(upgraded == created);
 }
+
+TEST_F(Upgrade, MissingSearchIndexesAreAdded)
+{
+    // A database made before these list-order indexes existed.
+    execute(connection(), {"DROP INDEX IX_SCHEDE_ORDINE", "DROP INDEX IX_PREVENTIVI_ORDINE"});
+    upgradeCompanySchema(connection());
+    upgradeToCurrentLayout(connection());
+    const QString count = "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'";
+    EXPECT_EQ(queryValue(connection(), count.arg("IX_SCHEDE_ORDINE")).toInt(), 1);
+    EXPECT_EQ(queryValue(connection(), count.arg("IX_PREVENTIVI_ORDINE")).toInt(), 1);
+}
