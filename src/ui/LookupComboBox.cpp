@@ -35,10 +35,15 @@ void LookupComboBox::reload()
     m_keys.clear();
     if (m_dataset && m_dataset->isOpen()) {
         m_dataset->fetchAll();
+        QStringList texts;
+        texts.reserve(m_dataset->rowCount());
+        m_keys.reserve(static_cast<size_t>(m_dataset->rowCount()));
         for (int row = 0; row < m_dataset->rowCount(); ++row) {
             m_keys.push_back(m_dataset->value(row, m_keyField));
-            addItem(displayText(m_dataset->value(row, m_listField)));
+            texts << displayText(m_dataset->value(row, m_listField));
         }
+        // One insertion: item by item, a list of 20,000 customers takes a good part of a second.
+        addItems(texts);
     }
     setCurrentKey(m_wanted);
 }
