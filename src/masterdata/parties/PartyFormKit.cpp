@@ -12,7 +12,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTableView>
 #include <QPointer>
 #include <QToolButton>
@@ -162,6 +164,48 @@ QWidget *navigator(db::Dataset &dataset, QWidget *parent)
                          [b](db::Dataset::State st) { b->setEnabled(st == db::Dataset::State::Browse); });
     }
     return bar;
+}
+
+QGroupBox *notesBox(ui::FieldBinder &binder, QPlainTextEdit **memo)
+{
+    auto *notes = new QGroupBox(QStringLiteral("Note:"));
+    auto *layout = new QVBoxLayout(notes);
+    auto *edit = new QPlainTextEdit;
+    binder.bindMemo(edit, QStringLiteral("CAMPONOTE"));
+    layout->addWidget(edit);
+    if (memo)
+        *memo = edit;
+    return notes;
+}
+
+QLabel *saveStatusLine()
+{
+    auto *status = new QLabel;
+    status->setObjectName(QStringLiteral("StatoSalvataggio"));
+    status->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    status->setWordWrap(true);
+    return status;
+}
+
+QHBoxLayout *cardButtonRow(const CardActions &actions, QWidget *navigator,
+                           const std::function<QPushButton *(const QString &text, const char *name)> &makeButton)
+{
+    auto *row = new QHBoxLayout;
+    const std::pair<const char *, const std::function<void()> *> buttons[] = {
+        {"Nuovo", &actions.nuovo},     {"Modifica", &actions.modifica}, {"Elimina", &actions.elimina},
+        {"Archivio", &actions.archivio}, {"Salva", &actions.salva},     {"Annulla", &actions.annulla},
+    };
+    for (const auto &[name, act] : buttons) {
+        QPushButton *b = makeButton(QString::fromLatin1(name), name);
+        QObject::connect(b, &QPushButton::clicked, b, [act = *act] {
+            if (act)
+                act();
+        });
+        row->addWidget(b);
+    }
+    row->addStretch();
+    row->addWidget(navigator);
+    return row;
 }
 
 } // namespace versatio::masterdata

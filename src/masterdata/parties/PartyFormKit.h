@@ -4,13 +4,16 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QCheckBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -86,5 +89,19 @@ QTableView *listView(db::Dataset &dataset, std::vector<ui::ColumnSpec> columns, 
 
 // First, previous, next, last and refresh over a dataset.
 QWidget *navigator(db::Dataset &dataset, QWidget *parent);
+
+// The notes box of a card, its memo bound to CAMPONOTE (returned in `memo`).
+QGroupBox *notesBox(ui::FieldBinder &binder, QPlainTextEdit **memo = nullptr);
+
+// The red line under a card that says why a save failed.
+QLabel *saveStatusLine();
+
+// The button row of a card: Nuovo, Modifica, Elimina, Archivio, Salva, Annulla,
+// then `navigator` on the right. `makeButton` creates (and records) each button.
+struct CardActions {
+    std::function<void()> nuovo, modifica, elimina, archivio, salva, annulla;
+};
+QHBoxLayout *cardButtonRow(const CardActions &actions, QWidget *navigator,
+                           const std::function<QPushButton *(const QString &text, const char *name)> &makeButton);
 
 } // namespace versatio::masterdata

@@ -274,43 +274,26 @@ QWidget *TPersonForm::buildCardPage()
                                      [this] { m_controller->deleteSector(); }),
                          1);
     }
-    auto *notes = new QGroupBox(QStringLiteral("Note:"));
-    auto *notesLayout = new QVBoxLayout(notes);
-    auto *memo = new QPlainTextEdit;
-    m_binder->bindMemo(memo, QStringLiteral("CAMPONOTE"));
-    notesLayout->addWidget(memo);
-    right->addWidget(notes, 1);
+    right->addWidget(notesBox(*m_binder), 1);
 
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     layout->addLayout(columns, 1);
 
-    m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("StatoSalvataggio"));
-    m_status->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
-    m_status->setWordWrap(true);
+    m_status = saveStatusLine();
     layout->addWidget(m_status);
 
-    auto *buttons = new QHBoxLayout;
-    const struct {
-        const char *text, *name;
-        std::function<void()> act;
-    } actions[] = {
-        {"Nuovo", "Nuovo", [this] { m_controller->newPerson(); }},
-        {"Modifica", "Modifica", [this] { m_controller->modify(); }},
-        {"Elimina", "Elimina", [this] { m_controller->remove(); }},
-        {"Archivio", "Archivio", [this] { showPage(Page::List); }},
-        {"Salva", "Salva", [this] { m_controller->save(); }},
-        {"Annulla", "Annulla", [this] { m_controller->cancel(); }},
-    };
-    for (const auto &act : actions) {
-        QPushButton *w = makeButton(QString::fromUtf8(act.text), act.name, page);
-        connect(w, &QPushButton::clicked, this, act.act);
-        buttons->addWidget(w);
-    }
-    buttons->addStretch();
-    buttons->addWidget(navigator(p, page));
-    layout->addLayout(buttons);
+    CardActions actions;
+    actions.nuovo = [this] { m_controller->newPerson(); };
+    actions.modifica = [this] { m_controller->modify(); };
+    actions.elimina = [this] { m_controller->remove(); };
+    actions.archivio = [this] { showPage(Page::List); };
+    actions.salva = [this] { m_controller->save(); };
+    actions.annulla = [this] { m_controller->cancel(); };
+    layout->addLayout(cardButtonRow(actions, navigator(p, page),
+                                    [this, page](const QString &text, const char *name) {
+                                        return makeButton(text, name, page);
+                                    }));
     return page;
 }
 
