@@ -30,16 +30,16 @@ ui::GridRegisterConfig usersRegisterConfig()
     ui::GridRegisterConfig c;
     c.caption = QStringLiteral("Anagrafica Utenti");
     c.columns = {
-        ui::ColumnSpec(QStringLiteral("CODICEUTENTE"), QStringLiteral("CODICE UTENTE")).sized(120),
-        ui::ColumnSpec(QStringLiteral("NOME")).sized(170),
-        ui::ColumnSpec(QStringLiteral("EMAIL")).sized(210),
-        ui::ColumnSpec(QStringLiteral("TIPO")).picking({QStringLiteral("COMMERCIALE"), QStringLiteral("CONTABILITA'"),
+        ui::GridColumn(QStringLiteral("CODICEUTENTE"), QStringLiteral("CODICE UTENTE")).sized(120),
+        ui::GridColumn(QStringLiteral("NOME")).sized(170),
+        ui::GridColumn(QStringLiteral("EMAIL")).sized(210),
+        ui::GridColumn(QStringLiteral("TIPO")).picking({QStringLiteral("COMMERCIALE"), QStringLiteral("CONTABILITA'"),
                                                         QStringLiteral("GUEST"), QStringLiteral("PM"),
                                                         QStringLiteral("SCHEDE"), QStringLiteral("SUPER")})
             .sized(110),
-        ui::ColumnSpec(QStringLiteral("SIGLA")).centred().sized(60),
-        ui::ColumnSpec(QStringLiteral("SERVERIMMAGINE"), QStringLiteral("Server Immagine")).sized(120),
-        ui::ColumnSpec(QStringLiteral("IMMAGINEFIRMA"), QStringLiteral("Percorso immagine")),
+        ui::GridColumn(QStringLiteral("SIGLA")).centred().sized(60),
+        ui::GridColumn(QStringLiteral("SERVERIMMAGINE"), QStringLiteral("Server Immagine")).sized(120),
+        ui::GridColumn(QStringLiteral("IMMAGINEFIRMA"), QStringLiteral("Percorso immagine")),
     };
     c.upperCaseTyping = false;
     c.size = QSize(1000, 440);

@@ -41,27 +41,27 @@ Report listReport(const ListOptions &options, std::vector<std::vector<SheetValue
 
     // The report outlives this call (the preview keeps it): it owns its rows.
     const auto data = std::make_shared<const std::vector<std::vector<SheetValue>>>(std::move(rows));
-    const auto spec = std::make_shared<const ListOptions>(options);
+    const auto opts = std::make_shared<const ListOptions>(options);
     const TextStyle body = TextStyle{}.size(options.fontSize).framed().stretched();
 
     Report r(setup, options.title);
-    r.titleBand([spec](Band &b) {
-        b.text(0, 0, b.width(), 8, spec->title, TextStyle{}.bold().size(13));
+    r.titleBand([opts](Band &b) {
+        b.text(0, 0, b.width(), 8, opts->title, TextStyle{}.bold().size(13));
     }, 10);
-    r.columnHeader([columns, spec](Band &b) {
+    r.columnHeader([columns, opts](Band &b) {
         b.titles(columns, 0, 6,
-                 TextStyle{}.size(spec->fontSize).bold().framed().stretched().filled(spec->titleFill).colored(spec->titleText));
+                 TextStyle{}.size(opts->fontSize).bold().framed().stretched().filled(opts->titleFill).colored(opts->titleText));
     });
-    r.detail(static_cast<int>(data->size()), [columns, data, spec, body](Band &b, int i) {
+    r.detail(static_cast<int>(data->size()), [columns, data, opts, body](Band &b, int i) {
         const auto &row = (*data)[static_cast<size_t>(i)];
         QStringList texts;
         for (int c = 0; c < columns.count(); ++c)
-            texts << (static_cast<size_t>(c) < row.size() ? listCellText(row[static_cast<size_t>(c)], spec->columns[static_cast<size_t>(c)]) : QString());
+            texts << (static_cast<size_t>(c) < row.size() ? listCellText(row[static_cast<size_t>(c)], opts->columns[static_cast<size_t>(c)]) : QString());
         b.row(columns, 0, 5, texts, body);
     });
-    r.pageFooter([spec](Band &b) {
+    r.pageFooter([opts](Band &b) {
         b.text(0, 2, b.width(), 5, QStringLiteral("Pagina %1 di %2").arg(b.ctx().page).arg(b.ctx().pages),
-               TextStyle{}.size(spec->fontSize).right());
+               TextStyle{}.size(opts->fontSize).right());
     });
     r.spreadsheet(std::move(table));
     return r;

@@ -41,26 +41,26 @@ QWidget *DatasetDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
     const DatasetModel *model = datasetModel(index);
     if (!model)
         return QStyledItemDelegate::createEditor(parent, option, index);
-    const ColumnSpec &spec = model->columnSpec(index.column());
-    if (spec.hasLookup()) {
+    const GridColumn &entry = model->gridColumn(index.column());
+    if (entry.hasLookup()) {
         auto *combo = new LookupComboBox(parent);
-        combo->setLookup(spec.lookup.dataset, spec.lookup.listField, spec.lookup.keyField);
+        combo->setLookup(entry.lookup.dataset, entry.lookup.listField, entry.lookup.keyField);
         return combo;
     }
-    if (!spec.pickList.isEmpty()) {
+    if (!entry.pickList.isEmpty()) {
         auto *combo = new QComboBox(parent);
-        combo->addItems(spec.pickList);
+        combo->addItems(entry.pickList);
         return combo;
     }
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
-    if (const db::Column *c = model->dataset().column(spec.field)) {
+    if (const db::Column *c = model->dataset().column(entry.field)) {
         if (c->kind == db::Value::Kind::Text && c->length > 0)
             edit->setMaxLength(c->length);
         if (c->kind != db::Value::Kind::Text)
             edit->setValidator(new FieldValidator(c->kind, edit));
     }
-    if (m_upperAll || spec.format.upperCase)
+    if (m_upperAll || entry.format.upperCase)
         forceUpperCase(edit);
     return edit;
 }

@@ -9,7 +9,7 @@ namespace versatio::ui {
 using db::Dataset;
 using db::Value;
 
-DatasetModel::DatasetModel(Dataset &dataset, std::vector<ColumnSpec> columns, QObject *parent)
+DatasetModel::DatasetModel(Dataset &dataset, std::vector<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(&dataset), m_columns(std::move(columns)),
       m_rows(dataset.rowCount())
 {
@@ -82,47 +82,47 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
-Value DatasetModel::cellValue(int row, const ColumnSpec &spec) const
+Value DatasetModel::cellValue(int row, const GridColumn &entry) const
 {
-    if (!m_dataset || !m_dataset->isOpen() || m_dataset->fieldIndex(spec.field) < 0)
+    if (!m_dataset || !m_dataset->isOpen() || m_dataset->fieldIndex(entry.field) < 0)
         return {};
-    return m_dataset->value(row, spec.field);
+    return m_dataset->value(row, entry.field);
 }
 
-QString DatasetModel::lookupText(const ColumnSpec &spec, const Value &key) const
+QString DatasetModel::lookupText(const GridColumn &entry, const Value &key) const
 {
-    const LookupSpec &l = spec.lookup;
+    const ColumnLookup &l = entry.lookup;
     if (key.isNull() || l.keyField.isEmpty() || l.keyField.compare(l.listField, Qt::CaseInsensitive) == 0
         || !l.dataset->isOpen())
-        return displayText(key, spec.format);
+        return displayText(key, entry.format);
     for (int r = 0; r < l.dataset->rowCount(); ++r)
         if (l.dataset->value(r, l.keyField) == key)
             return displayText(l.dataset->value(r, l.listField));
-    return displayText(key, spec.format);
+    return displayText(key, entry.format);
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= columnCount())
         return {};
-    const ColumnSpec &spec = columnSpec(index.column());
+    const GridColumn &entry = gridColumn(index.column());
     const int row = index.row();
     switch (role) {
     case Qt::DisplayRole: {
-        const Value v = cellValue(row, spec);
-        return spec.hasLookup() ? lookupText(spec, v) : displayText(v, spec.format);
+        const Value v = cellValue(row, entry);
+        return entry.hasLookup() ? lookupText(entry, v) : displayText(v, entry.format);
     }
     case Qt::EditRole:
-        return editText(cellValue(row, spec), spec.format);
+        return editText(cellValue(row, entry), entry.format);
     case ValueRole:
-        return toVariant(cellValue(row, spec));
+        return toVariant(cellValue(row, entry));
     case Qt::TextAlignmentRole: {
-        ColumnAlign align = spec.align;
+        ColumnAlign align = entry.align;
         if (align == ColumnAlign::Auto) {
-            const db::Column *c = m_dataset ? m_dataset->column(spec.field) : nullptr;
+            const db::Column *c = m_dataset ? m_dataset->column(entry.field) : nullptr;
             const bool number = c && (c->kind == Value::Kind::Money || c->kind == Value::Kind::Int
                                       || c->kind == Value::Kind::Double);
-            align = number && spec.pickList.isEmpty() && !spec.hasLookup() ? ColumnAlign::Right : ColumnAlign::Left;
+            align = number && entry.pickList.isEmpty() && !entry.hasLookup() ? ColumnAlign::Right : ColumnAlign::Left;
         }
         const Qt::Alignment h = align == ColumnAlign::Right    ? Qt::AlignRight
                                 : align == ColumnAlign::Center ? Qt::AlignHCenter
@@ -154,14 +154,14 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
-        return columnSpec(section).header();
+        return gridColumn(section).header();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 bool DatasetModel::isEditable(int row, int column) const
 {
     return !m_readOnly && m_dataset && m_dataset->isEditing() && row == m_dataset->currentRow()
-        && !columnSpec(column).readOnly && m_dataset->column(columnSpec(column).field) != nullptr;
+        && !gridColumn(column).readOnly && m_dataset->column(gridColumn(column).field) != nullptr;
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
@@ -178,17 +178,17 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (role != Qt::EditRole || !index.isValid() || !isEditable(index.row(), index.column()))
         return false;
-    const ColumnSpec &spec = columnSpec(index.column());
-    const Value::Kind kind = m_dataset->column(spec.field)->kind;
+    const GridColumn &entry = gridColumn(index.column());
+    const Value::Kind kind = m_dataset->column(entry.field)->kind;
     std::optional<Value> parsed;
     if (value.typeId() == QMetaType::QString)
-        parsed = parseFieldText(value.toString(), kind, spec.format.upperCase);
+        parsed = parseFieldText(value.toString(), kind, entry.format.upperCase);
     else
         parsed = fromVariant(value);
     if (!parsed)
         return false;
     try {
-        m_dataset->setValue(spec.field, *parsed);
+        m_dataset->setValue(entry.field, *parsed);
     } catch (const std::exception &) {
         return false; // a value the column cannot take (text in a number)
     }

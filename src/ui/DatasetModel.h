@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -19,7 +19,7 @@ struct CellStyle {
     bool bold = false;
 };
 
-// The rows of a Dataset as a table: one column per ColumnSpec, rows read on
+// The rows of a Dataset as a table: one column per GridColumn, rows read on
 // demand. Cells can be edited only on the dataset's current row while it is
 // being inserted or edited; edits go straight into the dataset's row.
 class DatasetModel : public QAbstractTableModel {
@@ -30,11 +30,11 @@ public:
     // The raw value of a cell (for pick lists, lookups and tests).
     static constexpr int ValueRole = Qt::UserRole + 1;
 
-    DatasetModel(db::Dataset &dataset, std::vector<ColumnSpec> columns, QObject *parent = nullptr);
+    DatasetModel(db::Dataset &dataset, std::vector<GridColumn> columns, QObject *parent = nullptr);
 
     db::Dataset &dataset() const { return *m_dataset; }
-    const std::vector<ColumnSpec> &columns() const { return m_columns; }
-    const ColumnSpec &columnSpec(int column) const { return m_columns.at(static_cast<size_t>(column)); }
+    const std::vector<GridColumn> &columns() const { return m_columns; }
+    const GridColumn &gridColumn(int column) const { return m_columns.at(static_cast<size_t>(column)); }
     // The column showing `field`, or -1.
     int columnOf(const QString &field) const;
 
@@ -57,12 +57,12 @@ public:
 
 private:
     bool isEditable(int row, int column) const;
-    db::Value cellValue(int row, const ColumnSpec &spec) const;
-    QString lookupText(const ColumnSpec &spec, const db::Value &key) const;
+    db::Value cellValue(int row, const GridColumn &entry) const;
+    QString lookupText(const GridColumn &entry, const db::Value &key) const;
     void emitRowChanged(int row);
 
     QPointer<db::Dataset> m_dataset;
-    std::vector<ColumnSpec> m_columns;
+    std::vector<GridColumn> m_columns;
     StyleFunction m_style;
     int m_rows = 0;
     int m_fetchBatch = 100;

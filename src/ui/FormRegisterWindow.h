@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 #include "ui/RegisterConfig.h"
 #include "ui/RegisterController.h"
 
@@ -31,7 +31,7 @@ RegisterConfig formRegisterDefaults();
 
 struct FormRegisterConfig {
     QString caption;
-    std::vector<ColumnSpec> listColumns;
+    std::vector<GridColumn> listColumns;
     RegisterConfig register_ = formRegisterDefaults();
     QString newText = QStringLiteral("F1   Nuovo");
     QKeySequence newKey{Qt::Key_F1};     // empty: no function key

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 #include "ui/RegisterConfig.h"
 #include "ui/RegisterController.h"
 
@@ -22,7 +22,7 @@ class RegisterButtons;
 
 struct GridRegisterConfig {
     QString caption;
-    std::vector<ColumnSpec> columns;
+    std::vector<GridColumn> columns;
     RegisterConfig register_;
     // Every letter typed in the grid becomes a capital.
     bool upperCaseTyping = true;

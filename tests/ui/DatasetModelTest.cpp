@@ -23,14 +23,14 @@ namespace {
 
 class DatasetModelTest : public test::UiFixture {};
 
-std::vector<ColumnSpec> itemColumns()
+std::vector<GridColumn> itemColumns()
 {
     return {
-        ColumnSpec("NAME").upperCase(),
-        ColumnSpec("AMOUNT", "Importo").formatted("###,###,##0.0000", "0.0000"),
-        ColumnSpec("PCT").formatted("0.00 %", "0.00"),
-        ColumnSpec("DUEDATE"),
-        ColumnSpec("QTY").centred(),
+        GridColumn("NAME").upperCase(),
+        GridColumn("AMOUNT", "Importo").formatted("###,###,##0.0000", "0.0000"),
+        GridColumn("PCT").formatted("0.00 %", "0.00"),
+        GridColumn("DUEDATE"),
+        GridColumn("QTY").centred(),
     };
 }
 
@@ -79,7 +79,7 @@ TEST_F(DatasetModelTest, RowsAreReadOnDemand)
     auto ds = dataset("BIG", "ID", "ID");
     ds->setFetchBatch(50);
     ds->open();
-    DatasetModel model(*ds, {ColumnSpec("ID"), ColumnSpec("NAME")});
+    DatasetModel model(*ds, {GridColumn("ID"), GridColumn("NAME")});
     model.setFetchBatch(100);
 
     EXPECT_EQ(model.rowCount(), 50);
@@ -235,7 +235,7 @@ TEST_F(DatasetModelTest, LookupColumnShowsTheListFieldOfTheKey)
     list->open();
     auto ds = items();
     ds->open();
-    DatasetModel model(*ds, {ColumnSpec("NAME").lookingUp(list.get(), "DESCRIPTION", "CODE")});
+    DatasetModel model(*ds, {GridColumn("NAME").lookingUp(list.get(), "DESCRIPTION", "CODE")});
     EXPECT_EQ(model.index(0, 0).data().toString(), "TEDESCO");
     EXPECT_EQ(model.index(1, 0).data().toString(), "XX"); // unknown key: the key itself
     EXPECT_EQ(model.index(0, 0).data(DatasetModel::ValueRole).toString(), "DE");
@@ -250,10 +250,10 @@ TEST_F(DatasetModelTest, DelegateEditorsFollowTheColumn)
     list->open();
     auto ds = items();
     ds->open();
-    DatasetModel model(*ds, {ColumnSpec("NAME").picking({"C", "G", "T"}),
-                             ColumnSpec("AMOUNT").formatted("###,##0.00", "0.0000"),
-                             ColumnSpec("NOTE").lookingUp(list.get(), "DESCRIPTION", "CODE"),
-                             ColumnSpec("QTY")});
+    DatasetModel model(*ds, {GridColumn("NAME").picking({"C", "G", "T"}),
+                             GridColumn("AMOUNT").formatted("###,##0.00", "0.0000"),
+                             GridColumn("NOTE").lookingUp(list.get(), "DESCRIPTION", "CODE"),
+                             GridColumn("QTY")});
     DatasetDelegate delegate;
     delegate.setUpperCaseAll(true);
     QWidget parent;

@@ -31,7 +31,7 @@ GridRegisterConfig kindGrid()
 {
     GridRegisterConfig c;
     c.caption = "Anagrafica Tipi";
-    c.columns = {ColumnSpec("CODE", "CODICE"), ColumnSpec("DESCRIPTION")};
+    c.columns = {GridColumn("CODE", "CODICE"), GridColumn("DESCRIPTION")};
     c.register_.keyField = "CODE";
     c.register_.namingField = "CODE";
     c.register_.missingKeyMessage = "Manca il tipo";
@@ -44,7 +44,7 @@ FormRegisterConfig kindForm()
 {
     FormRegisterConfig c;
     c.caption = "Gestione Tipi";
-    c.listColumns = {ColumnSpec("CODE", "Codice").centred(), ColumnSpec("DESCRIPTION", "Descrizione")};
+    c.listColumns = {GridColumn("CODE", "Codice").centred(), GridColumn("DESCRIPTION", "Descrizione")};
     c.register_.closeRefusal = "Stai modificando i dati, devi salvare o annullare!";
     return c;
 }

@@ -39,41 +39,41 @@ const Wording &wording(const QString &window)
     throw std::invalid_argument("Finestra sconosciuta: " + window.toStdString());
 }
 
-std::vector<ui::ColumnSpec> columnsOf(app::TData &dataModule, const QString &window)
+std::vector<ui::GridColumn> columnsOf(app::TData &dataModule, const QString &window)
 {
-    using ui::ColumnSpec;
+    using ui::GridColumn;
     const auto percent = [](const char *field, const char *title) {
-        return ColumnSpec(QString::fromLatin1(field), QString::fromLatin1(title))
+        return GridColumn(QString::fromLatin1(field), QString::fromLatin1(title))
             .formatted(QStringLiteral("0.00 %"), QStringLiteral("0.00"))
             .sized(165);   // "Aliquota Rit. Acconto" in the bold header
     };
     if (window == QLatin1String("TLingueForm"))
-        return {ColumnSpec(QStringLiteral("LINGUA")).sized(260), ColumnSpec(QStringLiteral("SIGLA"))};
+        return {GridColumn(QStringLiteral("LINGUA")).sized(260), GridColumn(QStringLiteral("SIGLA"))};
     if (window == QLatin1String("TSettoriForm"))
-        return {ColumnSpec(QStringLiteral("SETTORE"))};
+        return {GridColumn(QStringLiteral("SETTORE"))};
     if (window == QLatin1String("TCategorieFiscaliForm"))
         return {
-            ColumnSpec(QStringLiteral("CATEGORIA")).sized(180),
-            ColumnSpec(QStringLiteral("CODICEIVA"), QStringLiteral("COD. IVA"))
+            GridColumn(QStringLiteral("CATEGORIA")).sized(180),
+            GridColumn(QStringLiteral("CODICEIVA"), QStringLiteral("COD. IVA"))
                 .lookingUp(&dataModule.dataset(QStringLiteral("CodiciIva")), QStringLiteral("CODICEIVA"))
                 .sized(100),
             percent("ALIQUOTAINPS", "Aliquota Rit. Acconto"),
             percent("RIVALSA", "Rivalsa"),
-            ColumnSpec(QStringLiteral("TIPO"), QStringLiteral("Tipo Categoria"))
+            GridColumn(QStringLiteral("TIPO"), QStringLiteral("Tipo Categoria"))
                 .picking({QStringLiteral("ESTERO"), QStringLiteral("FATTURA"), QStringLiteral("RITENUTA ACCONTO")}),
         };
     if (window == QLatin1String("TElementiTariffeForm"))
-        return {ColumnSpec(QStringLiteral("ELEMENTO"))};
+        return {GridColumn(QStringLiteral("ELEMENTO"))};
     if (window == QLatin1String("TTariffeForm"))
         return {
-            ColumnSpec(QStringLiteral("TARIFFA")).sized(200),
-            ColumnSpec(QStringLiteral("ELEMENTO"), QStringLiteral("ELEMENTO"))
+            GridColumn(QStringLiteral("TARIFFA")).sized(200),
+            GridColumn(QStringLiteral("ELEMENTO"), QStringLiteral("ELEMENTO"))
                 .lookingUp(&dataModule.dataset(QStringLiteral("ElementiTariffe")), QStringLiteral("ELEMENTO"))
                 .sized(150),
-            ColumnSpec(QStringLiteral("TIPO")).picking({QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("T")})
+            GridColumn(QStringLiteral("TIPO")).picking({QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("T")})
                 .centred()
                 .sized(60),
-            ColumnSpec(QStringLiteral("PREZZO")).formatted(QStringLiteral("###,###,##0.0000"), QStringLiteral("0.0000")),
+            GridColumn(QStringLiteral("PREZZO")).formatted(QStringLiteral("###,###,##0.0000"), QStringLiteral("0.0000")),
         };
     throw std::invalid_argument("Finestra sconosciuta: " + window.toStdString());
 }

@@ -13,7 +13,7 @@
 
 namespace versatio::masterdata {
 
-ListChoiceDialog::ListChoiceDialog(const QString &caption, db::Dataset &rows, std::vector<ui::ColumnSpec> columns,
+ListChoiceDialog::ListChoiceDialog(const QString &caption, db::Dataset &rows, std::vector<ui::GridColumn> columns,
                                    QWidget *parent)
     : QDialog(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 
 #include <QDialog>
 #include <vector>
@@ -23,7 +23,7 @@ namespace versatio::masterdata {
 class ListChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    ListChoiceDialog(const QString &caption, db::Dataset &rows, std::vector<ui::ColumnSpec> columns,
+    ListChoiceDialog(const QString &caption, db::Dataset &rows, std::vector<ui::GridColumn> columns,
                      QWidget *parent = nullptr);
 
     QTableView *list() const { return m_list; }

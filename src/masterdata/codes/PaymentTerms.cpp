@@ -34,10 +34,10 @@ ui::FormRegisterConfig paymentTermsRegisterConfig(ui::Prompter &prompter)
     ui::FormRegisterConfig c;
     c.caption = QStringLiteral("Gestione Codici di Pagamento");
     c.listColumns = {
-        ui::ColumnSpec(QStringLiteral("CODICEPAGAMENTO"), QStringLiteral("Codice")).sized(160),
-        ui::ColumnSpec(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).sized(250),
-        ui::ColumnSpec(QStringLiteral("RIBA")).centred().sized(60),
-        ui::ColumnSpec(QStringLiteral("BONIFICO")).centred(),
+        ui::GridColumn(QStringLiteral("CODICEPAGAMENTO"), QStringLiteral("Codice")).sized(160),
+        ui::GridColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).sized(250),
+        ui::GridColumn(QStringLiteral("RIBA")).centred().sized(60),
+        ui::GridColumn(QStringLiteral("BONIFICO")).centred(),
     };
     c.size = QSize(640, 560);
     ui::RegisterConfig &r = c.register_;

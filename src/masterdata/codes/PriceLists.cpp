@@ -224,21 +224,21 @@ bool isRateField(const QString &field)
     return false;
 }
 
-std::vector<ui::ColumnSpec> priceListColumns(app::TData &data)
+std::vector<ui::GridColumn> priceListColumns(app::TData &data)
 {
-    std::vector<ui::ColumnSpec> columns{
-        ui::ColumnSpec(QStringLiteral("LINGUASOURCE"), QStringLiteral("Lingua Source"))
+    std::vector<ui::GridColumn> columns{
+        ui::GridColumn(QStringLiteral("LINGUASOURCE"), QStringLiteral("Lingua Source"))
             .lookingUp(&data.dataset(QStringLiteral("LingueList1")), QStringLiteral("LINGUA"))
             .sized(120),
-        ui::ColumnSpec(QStringLiteral("LINGUATARGET"), QStringLiteral("Lingua Target"))
+        ui::GridColumn(QStringLiteral("LINGUATARGET"), QStringLiteral("Lingua Target"))
             .lookingUp(&data.dataset(QStringLiteral("LingueList2")), QStringLiteral("LINGUA"))
             .sized(120),
-        ui::ColumnSpec(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento"))
+        ui::GridColumn(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento"))
             .lookingUp(&data.dataset(QStringLiteral("ElementiTariffe")), QStringLiteral("ELEMENTO"))
             .sized(100),
     };
     for (const RateColumn &c : rateColumns())
-        columns.push_back(ui::ColumnSpec(QString::fromLatin1(c.field), c.title)
+        columns.push_back(ui::GridColumn(QString::fromLatin1(c.field), c.title)
                               .formatted(QStringLiteral("###,###,##0.0000"), QStringLiteral("0.0000"))
                               .centred()
                               .sized(128));   // "Trados 75% - 99%" in the bold header

@@ -8,7 +8,7 @@
 //   ImportDefaultPriceList(data, prompter, customerOf(data.dataset("Clienti")));
 
 #include "core/Money.h"
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,6 +70,6 @@ bool isRateField(const QString &field);
 // The grid columns of an editable price-list grid (`ListinoDefault`,
 // `ListinoClienti`): languages and element as drop-downs of the shared lists,
 // then the rate columns, centred, shown "###,###,##0.0000", edited "0.0000".
-std::vector<ui::ColumnSpec> priceListColumns(app::TData &data);
+std::vector<ui::GridColumn> priceListColumns(app::TData &data);
 
 } // namespace versatio::masterdata

@@ -51,8 +51,8 @@ ui::FormRegisterConfig unitsRegisterConfig()
     ui::FormRegisterConfig c;
     c.caption = QStringLiteral("Gestione Unità di Misura");
     c.listColumns = {
-        ui::ColumnSpec(QStringLiteral("UM"), QStringLiteral("Codice")).centred().sized(110),
-        ui::ColumnSpec(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")),
+        ui::GridColumn(QStringLiteral("UM"), QStringLiteral("Codice")).centred().sized(110),
+        ui::GridColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")),
     };
     c.size = QSize(560, 460);
     c.register_.closeRefusal = QStringLiteral("Stai modificando i dati, devi salvare o annullare!");

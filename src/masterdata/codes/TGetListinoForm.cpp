@@ -13,15 +13,15 @@ namespace versatio::masterdata {
 
 namespace {
 
-std::vector<ui::ColumnSpec> pickerColumns()
+std::vector<ui::GridColumn> pickerColumns()
 {
-    std::vector<ui::ColumnSpec> columns{
-        ui::ColumnSpec(QStringLiteral("LINGUASOURCE"), QStringLiteral("Lingua Source")).sized(120),
-        ui::ColumnSpec(QStringLiteral("LINGUATARGET"), QStringLiteral("Lingua Target")).sized(120),
-        ui::ColumnSpec(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento")).sized(110),
+    std::vector<ui::GridColumn> columns{
+        ui::GridColumn(QStringLiteral("LINGUASOURCE"), QStringLiteral("Lingua Source")).sized(120),
+        ui::GridColumn(QStringLiteral("LINGUATARGET"), QStringLiteral("Lingua Target")).sized(120),
+        ui::GridColumn(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento")).sized(110),
     };
     for (const RateColumn &c : rateColumns(QStringLiteral("Repetition")))
-        columns.push_back(ui::ColumnSpec(QString::fromLatin1(c.field), c.title)
+        columns.push_back(ui::GridColumn(QString::fromLatin1(c.field), c.title)
                               .formatted(QStringLiteral("###,###,##0.0000"))
                               .centred()
                               .sized(118));
@@ -43,11 +43,11 @@ TGetListinoForm::TGetListinoForm(std::unique_ptr<PricePicker> picker, app::TData
     list()->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(list(), &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
-            m_picker->pickCell(index.row(), model()->columnSpec(index.column()).field);
+            m_picker->pickCell(index.row(), model()->gridColumn(index.column()).field);
     });
     disconnect(list(), &QTableView::doubleClicked, this, nullptr);
     connect(list(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid() && m_picker->pickCell(index.row(), model()->columnSpec(index.column()).field))
+        if (index.isValid() && m_picker->pickCell(index.row(), model()->gridColumn(index.column()).field))
             accept();
     });
     m_chooser = new PriceListChooser(dataModule, this);

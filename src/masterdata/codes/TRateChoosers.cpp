@@ -8,12 +8,12 @@ namespace versatio::masterdata {
 
 namespace {
 
-std::vector<ui::ColumnSpec> rateColumns(const QString &priceFormat)
+std::vector<ui::GridColumn> rateColumns(const QString &priceFormat)
 {
     return {
-        ui::ColumnSpec(QStringLiteral("TARIFFA")).sized(180),
-        ui::ColumnSpec(QStringLiteral("ELEMENTO")).sized(140),
-        ui::ColumnSpec(QStringLiteral("PREZZO")).formatted(priceFormat).sized(130),
+        ui::GridColumn(QStringLiteral("TARIFFA")).sized(180),
+        ui::GridColumn(QStringLiteral("ELEMENTO")).sized(140),
+        ui::GridColumn(QStringLiteral("PREZZO")).formatted(priceFormat).sized(130),
     };
 }
 

@@ -49,11 +49,11 @@ ui::FormRegisterConfig vatCodesRegisterConfig(VatCodeTable &table)
     ui::FormRegisterConfig c;
     c.caption = QStringLiteral("Gestione Codici IVA");
     c.listColumns = {
-        ui::ColumnSpec(QStringLiteral("CODICEIVA"), QStringLiteral("Codice")).sized(90),
-        ui::ColumnSpec(QStringLiteral("VALORE"), QStringLiteral("Valore")).formatted(QStringLiteral("0.00 %")).sized(80),
-        ui::ColumnSpec(QStringLiteral("PRED"), QStringLiteral("Pred.")).centred().sized(50),
-        ui::ColumnSpec(QStringLiteral("IMPONIBILE"), QStringLiteral("Detr.")).centred().sized(50),
-        ui::ColumnSpec(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")),
+        ui::GridColumn(QStringLiteral("CODICEIVA"), QStringLiteral("Codice")).sized(90),
+        ui::GridColumn(QStringLiteral("VALORE"), QStringLiteral("Valore")).formatted(QStringLiteral("0.00 %")).sized(80),
+        ui::GridColumn(QStringLiteral("PRED"), QStringLiteral("Pred.")).centred().sized(50),
+        ui::GridColumn(QStringLiteral("IMPONIBILE"), QStringLiteral("Detr.")).centred().sized(50),
+        ui::GridColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")),
     };
     c.newText = QStringLiteral("Nuovo");
     c.newKey = QKeySequence();

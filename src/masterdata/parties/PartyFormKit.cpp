@@ -1,7 +1,7 @@
 #include "masterdata/parties/PartyFormKit.h"
 
 #include "db/Dataset.h"
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
@@ -114,15 +114,15 @@ void FieldGrid::widget(int row, int column, const QString &label, QWidget *w, in
     m_layout->addWidget(w, row, column + 1, 1, span);
 }
 
-QTableView *listView(db::Dataset &dataset, std::vector<ui::ColumnSpec> columns, QWidget *parent, bool readOnly)
+QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, QWidget *parent, bool readOnly)
 {
     auto *view = new QTableView(parent);
     auto *model = new ui::DatasetModel(dataset, std::move(columns), view);
     model->setReadOnly(readOnly);
     view->setModel(model);
     for (int i = 0; i < model->columnCount(); ++i)
-        if (model->columnSpec(i).width > 0)
-            view->setColumnWidth(i, model->columnSpec(i).width);
+        if (model->gridColumn(i).width > 0)
+            view->setColumnWidth(i, model->gridColumn(i).width);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     if (readOnly)

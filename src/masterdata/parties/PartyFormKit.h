@@ -24,7 +24,7 @@ class Dataset;
 namespace versatio::ui {
 class DatasetModel;
 class FieldBinder;
-struct ColumnSpec;
+struct GridColumn;
 }
 
 namespace versatio::masterdata {
@@ -84,7 +84,7 @@ private:
 };
 
 // A read-only list over a dataset, in step with its current row.
-QTableView *listView(db::Dataset &dataset, std::vector<ui::ColumnSpec> columns, QWidget *parent,
+QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, QWidget *parent,
                      bool readOnly = true);
 
 // First, previous, next, last and refresh over a dataset.

@@ -7,7 +7,7 @@
 #include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/TReferentiForm.h"
 #include "reports/PreviewWindow.h"
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 
@@ -78,9 +78,9 @@ QWidget *TClientiForm::buildListPage()
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
     m_list = listView(m_controller->clienti(),
-                      {ui::ColumnSpec(QStringLiteral("CODICECLIENTE")).sized(125),
-                       ui::ColumnSpec(QStringLiteral("CODICENUMERICO"), QStringLiteral("NUMERO")).centred().sized(70),
-                       ui::ColumnSpec(QStringLiteral("RAGIONE")).sized(300), ui::ColumnSpec(QStringLiteral("INDIRIZZO"))},
+                      {ui::GridColumn(QStringLiteral("CODICECLIENTE")).sized(125),
+                       ui::GridColumn(QStringLiteral("CODICENUMERICO"), QStringLiteral("NUMERO")).centred().sized(70),
+                       ui::GridColumn(QStringLiteral("RAGIONE")).sized(300), ui::GridColumn(QStringLiteral("INDIRIZZO"))},
                       page);
     connect(m_list, &QTableView::doubleClicked, this, [this] { m_controller->showCard(); });
     layout->addWidget(m_list, 1);

@@ -6,7 +6,7 @@
 #include "masterdata/codes/TRateChoosers.h"
 #include "masterdata/parties/PartyFormKit.h"
 #include "reports/PreviewWindow.h"
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 
@@ -87,8 +87,8 @@ QWidget *TPersonForm::buildListPage()
     auto *layout = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     QTableView *list = listView(m_controller->persons(),
-                                {ui::ColumnSpec(QStringLiteral("COGNOME")).sized(200),
-                                 ui::ColumnSpec(QStringLiteral("NOME")).sized(160), ui::ColumnSpec(QStringLiteral("INDIRIZZO"))},
+                                {ui::GridColumn(QStringLiteral("COGNOME")).sized(200),
+                                 ui::GridColumn(QStringLiteral("NOME")).sized(160), ui::GridColumn(QStringLiteral("INDIRIZZO"))},
                                 page);
     connect(list, &QTableView::doubleClicked, this, [this] { m_controller->showCard(); });
     left->addWidget(list, 1);
@@ -190,7 +190,7 @@ QWidget *TPersonForm::buildCardPage()
     g.text(3, 2, QStringLiteral("Città:"), QStringLiteral("CITTA"));
     g.text(4, 0, QStringLiteral("Provincia:"), QStringLiteral("PROV"));
     g.text(4, 2, QStringLiteral("Nazione:"), QStringLiteral("NAZIONE"));
-    QLineEdit *spec = g.text(5, 0, QStringLiteral("Specializzazione:"), QStringLiteral("SPECIALIZZAZIONE"), true, 3);
+    QLineEdit *entry = g.text(5, 0, QStringLiteral("Specializzazione:"), QStringLiteral("SPECIALIZZAZIONE"), true, 3);
     g.text(6, 0, QStringLiteral("P. IVA:"), QStringLiteral("PIVA"));
     g.text(6, 2, QStringLiteral("CF:"), QStringLiteral("CF"));
     if (translators()) {
@@ -200,7 +200,7 @@ QWidget *TPersonForm::buildCardPage()
         m_fields.insert(QStringLiteral("ATTIVO"), active);
     } else {
         // The designers' card keeps the field but does not show it.
-        spec->setVisible(false);
+        entry->setVisible(false);
         for (int c = 0; c < g.layout()->columnCount(); ++c)
             if (auto *item = g.layout()->itemAtPosition(5, c); item && item->widget())
                 item->widget()->setVisible(false);
@@ -243,8 +243,8 @@ QWidget *TPersonForm::buildCardPage()
     left->addWidget(bank);
 
     QTableView *rates = listView(m_controller->rates(),
-                                 {ui::ColumnSpec(QStringLiteral("TARIFFA")), ui::ColumnSpec(QStringLiteral("ELEMENTO")),
-                                  ui::ColumnSpec(QStringLiteral("PREZZO")).formatted(QStringLiteral("###,###,##0.0000"))},
+                                 {ui::GridColumn(QStringLiteral("TARIFFA")), ui::GridColumn(QStringLiteral("ELEMENTO")),
+                                  ui::GridColumn(QStringLiteral("PREZZO")).formatted(QStringLiteral("###,###,##0.0000"))},
                                  page);
     m_ratesGroup = detailGroup(QStringLiteral("Tariffe"), rates, "AggiungiTariffa", QStringLiteral("Aggiungi"),
                                "EliminaTariffa", QStringLiteral("Elimina"), [this] { m_controller->addRate(); },
@@ -253,9 +253,9 @@ QWidget *TPersonForm::buildCardPage()
     if (translators()) {
         Dataset *languages = &m_data.dataset(QStringLiteral("Lingue"));
         m_pairsGrid = listView(m_controller->pairs(),
-                               {ui::ColumnSpec(QStringLiteral("LINGUAS"), QStringLiteral("Source"))
+                               {ui::GridColumn(QStringLiteral("LINGUAS"), QStringLiteral("Source"))
                                     .lookingUp(languages, QStringLiteral("LINGUA")),
-                                ui::ColumnSpec(QStringLiteral("LINGUAT"), QStringLiteral("Target"))
+                                ui::GridColumn(QStringLiteral("LINGUAT"), QStringLiteral("Target"))
                                     .lookingUp(languages, QStringLiteral("LINGUA"))},
                                page, false);
         m_pairsGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -264,7 +264,7 @@ QWidget *TPersonForm::buildCardPage()
                                      [this] { m_controller->deletePair(); }),
                          1);
         QTableView *sectors = listView(m_controller->sectors(),
-                                       {ui::ColumnSpec(QStringLiteral("SETTORE"), QStringLiteral("Settori"))
+                                       {ui::GridColumn(QStringLiteral("SETTORE"), QStringLiteral("Settori"))
                                             .lookingUp(&m_data.dataset(QStringLiteral("Settori")),
                                                        QStringLiteral("SETTORE"))},
                                        page, false);

@@ -3,7 +3,7 @@
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "masterdata/parties/PartyFormKit.h"
-#include "ui/ColumnSpec.h"
+#include "ui/GridColumn.h"
 #include "ui/FieldBinder.h"
 #include "ui/RegisterButtons.h"
 
@@ -30,7 +30,7 @@ TReferentiForm::TReferentiForm(app::TData &dataModule, ui::Prompter &prompter, Q
     m_controller->setView(this);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(listView(referenti, {ui::ColumnSpec(QStringLiteral("NOMINATIVO"), QStringLiteral("Nominativo"))},
+    top->addWidget(listView(referenti, {ui::GridColumn(QStringLiteral("NOMINATIVO"), QStringLiteral("Nominativo"))},
                             this),
                    1);
     auto *group = new QGroupBox(QStringLiteral("Dati Referente"), this);

@@ -76,8 +76,8 @@ QTableView *makeGrid(QWidget *parent, ui::DatasetModel *model)
     view->horizontalHeader()->setStretchLastSection(true);
     new ui::CurrentRowSync(view, model);
     for (int c = 0; c < model->columnCount(); ++c)
-        if (model->columnSpec(c).width > 0)
-            view->setColumnWidth(c, model->columnSpec(c).width);
+        if (model->gridColumn(c).width > 0)
+            view->setColumnWidth(c, model->gridColumn(c).width);
     return view;
 }
 
@@ -274,16 +274,16 @@ QWidget *TSchedeForm::buildArchivePage()
 
     auto *model = new ui::DatasetModel(
         m_controller->cards(),
-        {ui::ColumnSpec(QStringLiteral("DESCRIZIONE")).sized(220), ui::ColumnSpec(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")).sized(160),
-         ui::ColumnSpec(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")).sized(140),
-         ui::ColumnSpec(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")).sized(80),
-         ui::ColumnSpec(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")).sized(90),
-         ui::ColumnSpec(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(80),
-         ui::ColumnSpec(QStringLiteral("STATO")).sized(65), ui::ColumnSpec(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")).sized(70),
-         ui::ColumnSpec(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")).sized(75),
-         ui::ColumnSpec(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")).sized(95),
-         ui::ColumnSpec(QStringLiteral("FATTURATO")).sized(75), ui::ColumnSpec(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")).sized(90),
-         ui::ColumnSpec(QStringLiteral("OMAGGIOCALC"), QStringLiteral("OMAGGIO"))},
+        {ui::GridColumn(QStringLiteral("DESCRIZIONE")).sized(220), ui::GridColumn(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")).sized(160),
+         ui::GridColumn(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")).sized(140),
+         ui::GridColumn(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")).sized(80),
+         ui::GridColumn(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")).sized(90),
+         ui::GridColumn(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(80),
+         ui::GridColumn(QStringLiteral("STATO")).sized(65), ui::GridColumn(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")).sized(70),
+         ui::GridColumn(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")).sized(75),
+         ui::GridColumn(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")).sized(95),
+         ui::GridColumn(QStringLiteral("FATTURATO")).sized(75), ui::GridColumn(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")).sized(90),
+         ui::GridColumn(QStringLiteral("OMAGGIOCALC"), QStringLiteral("OMAGGIO"))},
         page);
     model->setReadOnly(true);
     const int invoiceDate = model->columnOf(QStringLiteral("DATAFATTURA"));
@@ -458,10 +458,10 @@ QWidget *TSchedeForm::buildCardPage()
     left->addWidget(new QLabel(QStringLiteral("LAVORI"), page));
     auto *elementsModel = new ui::DatasetModel(
         m_controller->elements(),
-        {ui::ColumnSpec(QStringLiteral("NUMEROELEMENTO"), QStringLiteral("N.")).sized(28),
-         ui::ColumnSpec(QStringLiteral("LINGUASOURCE"), QStringLiteral("Source")).sized(70),
-         ui::ColumnSpec(QStringLiteral("LINGUATARGET"), QStringLiteral("Target")).sized(70),
-         ui::ColumnSpec(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(70)},
+        {ui::GridColumn(QStringLiteral("NUMEROELEMENTO"), QStringLiteral("N.")).sized(28),
+         ui::GridColumn(QStringLiteral("LINGUASOURCE"), QStringLiteral("Source")).sized(70),
+         ui::GridColumn(QStringLiteral("LINGUATARGET"), QStringLiteral("Target")).sized(70),
+         ui::GridColumn(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(70)},
         page);
     elementsModel->setReadOnly(true);
     m_elements = makeGrid(page, elementsModel);
@@ -526,12 +526,12 @@ QWidget *TSchedeForm::buildElementPages()
         const QString rate = kind == CostKind::Translator ? QStringLiteral("TARIFFATRADUTTORE") : QStringLiteral("TARIFFAGRAFICO");
         auto *model = new ui::DatasetModel(
             m_controller->costs(kind),
-            {ui::ColumnSpec(rate, QStringLiteral("Tariffa")).notEditable().sized(140),
-             ui::ColumnSpec(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento")).notEditable(),
-             ui::ColumnSpec(QStringLiteral("QUANTITA"), QStringLiteral("Quantità")),
-             ui::ColumnSpec(QStringLiteral("PREZZO"), QStringLiteral("Prezzo")).formatted(QStringLiteral("###,###,##0.0000"),
+            {ui::GridColumn(rate, QStringLiteral("Tariffa")).notEditable().sized(140),
+             ui::GridColumn(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento")).notEditable(),
+             ui::GridColumn(QStringLiteral("QUANTITA"), QStringLiteral("Quantità")),
+             ui::GridColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo")).formatted(QStringLiteral("###,###,##0.0000"),
                                                                                           QStringLiteral("0.0000")),
-             ui::ColumnSpec(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).notEditable()},
+             ui::GridColumn(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).notEditable()},
             parent);
         QTableView *view = makeGrid(parent, model);
         view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -43,8 +43,8 @@ void layOutGrid(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     auto *model = qobject_cast<ui::DatasetModel *>(grid->model());
     for (int i = 0; model && i < model->columnCount(); ++i)
-        if (model->columnSpec(i).width > 0)
-            grid->setColumnWidth(i, model->columnSpec(i).width);
+        if (model->gridColumn(i).width > 0)
+            grid->setColumnWidth(i, model->gridColumn(i).width);
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -186,16 +186,16 @@ QWidget *TPreventiviForm::buildArchivePage()
 
     m_grid = new QTableView(page);
     m_grid->setModel(new ui::DatasetModel(m_controller->header(),
-                                          {ui::ColumnSpec(QStringLiteral("CODICEPREVCALC"), QStringLiteral("NUMERO PREVENTIVO")).sized(190),
-                                           ui::ColumnSpec(QStringLiteral("DESCCONSEGNACALC"), QStringLiteral("DESCRIZIONE")).sized(300),
-                                           ui::ColumnSpec(QStringLiteral("TOTALE"), QStringLiteral("TOTALE"))
+                                          {ui::GridColumn(QStringLiteral("CODICEPREVCALC"), QStringLiteral("NUMERO PREVENTIVO")).sized(190),
+                                           ui::GridColumn(QStringLiteral("DESCCONSEGNACALC"), QStringLiteral("DESCRIZIONE")).sized(300),
+                                           ui::GridColumn(QStringLiteral("TOTALE"), QStringLiteral("TOTALE"))
                                                .formatted(QStringLiteral("###,###,##0.00"))
                                                .sized(100),
-                                           ui::ColumnSpec(QStringLiteral("STATO"), QStringLiteral("STATO")).sized(100),
-                                           ui::ColumnSpec(QStringLiteral("DATAPREV"), QStringLiteral("DATA")).sized(90),
-                                           ui::ColumnSpec(QStringLiteral("DATAACCETTAZIONE"), QStringLiteral("ACCETTATO IL..."))
+                                           ui::GridColumn(QStringLiteral("STATO"), QStringLiteral("STATO")).sized(100),
+                                           ui::GridColumn(QStringLiteral("DATAPREV"), QStringLiteral("DATA")).sized(90),
+                                           ui::GridColumn(QStringLiteral("DATAACCETTAZIONE"), QStringLiteral("ACCETTATO IL..."))
                                                .sized(110),
-                                           ui::ColumnSpec(QStringLiteral("CREATORE"), QStringLiteral("REDATTO DA"))},
+                                           ui::GridColumn(QStringLiteral("CREATORE"), QStringLiteral("REDATTO DA"))},
                                           m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -410,11 +410,11 @@ QWidget *TPreventiviForm::buildLinesPanel()
     db::Dataset &l = m_controller->lines();
     m_lineGrid = new QTableView(box);
     m_lineGrid->setModel(new ui::DatasetModel(l,
-                                              {ui::ColumnSpec(QStringLiteral("RIFERIMENTODOC"), QStringLiteral("Den. Doc")).sized(170),
-                                               ui::ColumnSpec(QStringLiteral("TIPO"), QStringLiteral("Tipo")).sized(90),
-                                               ui::ColumnSpec(QStringLiteral("DESCTARIFFA"), QStringLiteral("Lingue")).sized(170),
-                                               ui::ColumnSpec(QStringLiteral("DESCTIPOTARIFFA"), QStringLiteral("Tariffa")).sized(130),
-                                               ui::ColumnSpec(QStringLiteral("QUANTITA"), QStringLiteral("Quantit\u00E0"))},
+                                              {ui::GridColumn(QStringLiteral("RIFERIMENTODOC"), QStringLiteral("Den. Doc")).sized(170),
+                                               ui::GridColumn(QStringLiteral("TIPO"), QStringLiteral("Tipo")).sized(90),
+                                               ui::GridColumn(QStringLiteral("DESCTARIFFA"), QStringLiteral("Lingue")).sized(170),
+                                               ui::GridColumn(QStringLiteral("DESCTIPOTARIFFA"), QStringLiteral("Tariffa")).sized(130),
+                                               ui::GridColumn(QStringLiteral("QUANTITA"), QStringLiteral("Quantit\u00E0"))},
                                               m_lineGrid));
     m_lineGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lineGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

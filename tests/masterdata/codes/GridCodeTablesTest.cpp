@@ -148,14 +148,14 @@ TEST_F(GridCodeTablesWidgetTest, ColumnsShowTheirFormatsPickListsAndDropDowns)
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "COD. IVA");
     EXPECT_EQ(m->data(m->index(row, 2)).toString(), "20,00 %");
     EXPECT_EQ(m->data(m->index(row, 3)).toString(), "4,00 %");
-    EXPECT_EQ(m->columnSpec(4).pickList, QStringList({"ESTERO", "FATTURA", "RITENUTA ACCONTO"}));
-    EXPECT_TRUE(m->columnSpec(1).hasLookup());
+    EXPECT_EQ(m->gridColumn(4).pickList, QStringList({"ESTERO", "FATTURA", "RITENUTA ACCONTO"}));
+    EXPECT_TRUE(m->gridColumn(1).hasLookup());
 
     TTariffeForm rates(data(), p);
     ASSERT_TRUE(rates.controller().dataset().locate("TARIFFA", "TRAD"));
     const int r = rates.controller().dataset().currentRow();
     EXPECT_EQ(rates.model()->data(rates.model()->index(r, 3)).toString(), "1.234,5000");
-    EXPECT_EQ(rates.model()->columnSpec(2).pickList, QStringList({"C", "G", "T"}));
+    EXPECT_EQ(rates.model()->gridColumn(2).pickList, QStringList({"C", "G", "T"}));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace versatio::ui {
 
 // A drop-down over another dataset: shows `listField`, writes its `keyField`
 // (the list field itself when empty) into the column's field.
-struct LookupSpec {
+struct ColumnLookup {
     db::Dataset *dataset = nullptr;
     QString listField;
     QString keyField;
@@ -22,49 +22,49 @@ struct LookupSpec {
 enum class ColumnAlign { Auto, Left, Center, Right };
 
 // One column of a grid or list over a dataset, described in one expression:
-//   ColumnSpec("PREZZO").formatted("###,###,##0.0000", "0.0000")
-//   ColumnSpec("TIPO").picking({"C", "G", "T"})
-//   ColumnSpec("CODICEIVA", "COD. IVA").lookingUp(&codiciIva, "CODICEIVA")
-//   ColumnSpec("UM", "Codice").centred()
-struct ColumnSpec {
-    ColumnSpec(QString fieldName, QString columnTitle = {})
+//   GridColumn("PREZZO").formatted("###,###,##0.0000", "0.0000")
+//   GridColumn("TIPO").picking({"C", "G", "T"})
+//   GridColumn("CODICEIVA", "COD. IVA").lookingUp(&codiciIva, "CODICEIVA")
+//   GridColumn("UM", "Codice").centred()
+struct GridColumn {
+    GridColumn(QString fieldName, QString columnTitle = {})
         : field(std::move(fieldName)), title(std::move(columnTitle))
     {
     }
 
-    ColumnSpec &formatted(QString display, QString edit = {})
+    GridColumn &formatted(QString display, QString edit = {})
     {
         format.display = std::move(display);
         format.edit = std::move(edit);
         return *this;
     }
-    ColumnSpec &upperCase()
+    GridColumn &upperCase()
     {
         format.upperCase = true;
         return *this;
     }
-    ColumnSpec &aligned(ColumnAlign a)
+    GridColumn &aligned(ColumnAlign a)
     {
         align = a;
         return *this;
     }
-    ColumnSpec &centred() { return aligned(ColumnAlign::Center); }
-    ColumnSpec &picking(QStringList values)
+    GridColumn &centred() { return aligned(ColumnAlign::Center); }
+    GridColumn &picking(QStringList values)
     {
         pickList = std::move(values);
         return *this;
     }
-    ColumnSpec &lookingUp(db::Dataset *dataset, QString listField, QString keyField = {})
+    GridColumn &lookingUp(db::Dataset *dataset, QString listField, QString keyField = {})
     {
         lookup = {dataset, std::move(listField), std::move(keyField)};
         return *this;
     }
-    ColumnSpec &notEditable()
+    GridColumn &notEditable()
     {
         readOnly = true;
         return *this;
     }
-    ColumnSpec &sized(int pixels)
+    GridColumn &sized(int pixels)
     {
         width = pixels;
         return *this;
@@ -78,7 +78,7 @@ struct ColumnSpec {
     FieldFormat format;        // display/edit patterns and upper-case typing
     ColumnAlign align = ColumnAlign::Auto;  // Auto: numbers right, the rest left
     QStringList pickList;      // fixed values offered in a drop-down
-    LookupSpec lookup;         // a drop-down over another dataset
+    ColumnLookup lookup;         // a drop-down over another dataset
     bool readOnly = false;
     int width = 0;             // pixels; 0 lets the view choose
 };
