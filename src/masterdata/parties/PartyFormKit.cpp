@@ -208,4 +208,31 @@ QHBoxLayout *cardButtonRow(const CardActions &actions, QWidget *navigator,
     return row;
 }
 
+QPushButton *NamedButtons::make(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    m_buttons.insert(QString::fromLatin1(name), b);
+    return b;
+}
+
+QPushButton *NamedButtons::find(const QString &name) const
+{
+    // QMultiHash::values lists the latest insertion first: the card page's button.
+    const auto all = m_buttons.values(name);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+void NamedButtons::showForEditing(bool editing) const
+{
+    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
+        const QString &name = it.key();
+        if (name == QLatin1String("Salva") || name == QLatin1String("Annulla"))
+            it.value()->setVisible(editing);
+        else if (name == QLatin1String("Nuovo") || name == QLatin1String("Modifica") || name == QLatin1String("Elimina")
+                 || name == QLatin1String("Archivio"))
+            it.value()->setVisible(!editing);
+    }
+}
+
 } // namespace versatio::masterdata

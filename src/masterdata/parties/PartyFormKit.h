@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 #include <QHash>
+#include <QList>
+#include <QMultiHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -89,6 +91,22 @@ QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, 
 
 // First, previous, next, last and refresh over a dataset.
 QWidget *navigator(db::Dataset &dataset, QWidget *parent);
+
+// The buttons a party window makes, found again by object name. A name may
+// stand on both pages (the list's and the card's "Nuovo"): find() gives the last
+// made, i.e. the card page's.
+class NamedButtons {
+public:
+    QPushButton *make(const QString &text, const char *name, QWidget *parent);
+    QPushButton *find(const QString &name) const;
+    QList<QPushButton *> named(const QString &name) const { return m_buttons.values(name); }
+    // "Salva" and "Annulla" show while the record is edited; "Nuovo", "Modifica",
+    // "Elimina" and "Archivio" otherwise.
+    void showForEditing(bool editing) const;
+
+private:
+    QMultiHash<QString, QPushButton *> m_buttons;
+};
 
 // The notes box of a card, its memo bound to CAMPONOTE (returned in `memo`).
 QGroupBox *notesBox(ui::FieldBinder &binder, QPlainTextEdit **memo = nullptr);

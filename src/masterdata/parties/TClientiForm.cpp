@@ -53,21 +53,6 @@ TClientiForm::TClientiForm(app::TData &dataModule, ui::Prompter &prompter, QWidg
     resize(980, 680);
 }
 
-QPushButton *TClientiForm::makeButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    m_buttons.insert(QString::fromLatin1(name), b);
-    return b;
-}
-
-QPushButton *TClientiForm::button(const QString &objectName) const
-{
-    // The card page's button when both pages have one.
-    const auto all = m_buttons.values(objectName);
-    return all.isEmpty() ? nullptr : all.first();
-}
-
 int TClientiForm::currentPage() const
 {
     return m_pages->currentIndex();
@@ -109,7 +94,7 @@ QWidget *TClientiForm::buildListPage()
         {"Esporta XLS", "EsportaXLS", [this] { m_controller->exportList(); }},
     };
     for (const auto &b : buttons) {
-        QPushButton *w = makeButton(QString::fromUtf8(b.text), b.name, page);
+        QPushButton *w = m_buttons.make(QString::fromUtf8(b.text), b.name, page);
         connect(w, &QPushButton::clicked, this, b.act);
         side->addWidget(w);
     }
@@ -144,7 +129,7 @@ QWidget *TClientiForm::buildCardPage()
     connect(unlink, &QToolButton::clicked, this, [this] { m_controller->clearMaster(); });
     head->addWidget(unlink);
     head->addStretch();
-    QPushButton *listino = makeButton(QStringLiteral("Listino"), "Listino", page);
+    QPushButton *listino = m_buttons.make(QStringLiteral("Listino"), "Listino", page);
     connect(listino, &QPushButton::clicked, this, [this] { m_controller->showPriceList(); });
     head->addWidget(listino);
     layout->addLayout(head);
@@ -204,7 +189,7 @@ QWidget *TClientiForm::buildCardPage()
     a.text(2, 0, QStringLiteral("Tel Ufficio"), QStringLiteral("TELEFONO2"));
     a.text(2, 2, QStringLiteral("Fax:"), QStringLiteral("FAX"));
     a.text(3, 0, QStringLiteral("E-Mail:"), QStringLiteral("EMAIL"), false, 2);
-    QPushButton *mailAdmin = makeButton(QStringLiteral("Invia E-mail"), "InviaEmailAmministrazione", admin);
+    QPushButton *mailAdmin = m_buttons.make(QStringLiteral("Invia E-mail"), "InviaEmailAmministrazione", admin);
     a.layout()->addWidget(mailAdmin, 3, 3);
     connect(mailAdmin, &QPushButton::clicked, this, [this] { m_controller->mailAdministration(); });
     right->addWidget(admin);
@@ -239,7 +224,7 @@ QWidget *TClientiForm::buildCardPage()
     r.text(2, 0, QStringLiteral("Tel Ufficio"), QStringLiteral("TELEFONO2"));
     r.text(2, 2, QStringLiteral("Fax:"), QStringLiteral("FAX"));
     r.text(3, 0, QStringLiteral("E-Mail:"), QStringLiteral("EMAIL"), false, 2);
-    QPushButton *mailContact = makeButton(QStringLiteral("Invia E-mail"), "InviaEmailReferente", contacts);
+    QPushButton *mailContact = m_buttons.make(QStringLiteral("Invia E-mail"), "InviaEmailReferente", contacts);
     r.layout()->addWidget(mailContact, 3, 3);
     connect(mailContact, &QPushButton::clicked, this, [this] { m_controller->mailContact(); });
     right->addWidget(contacts);
@@ -264,7 +249,7 @@ QWidget *TClientiForm::buildCardPage()
     actions.annulla = [this] { m_controller->cancel(); };
     layout->addLayout(cardButtonRow(actions, navigator(c, page),
                                     [this, page](const QString &text, const char *name) {
-                                        return makeButton(text, name, page);
+                                        return m_buttons.make(text, name, page);
                                     }));
     return page;
 }
@@ -287,10 +272,10 @@ QWidget *TClientiForm::buildPriceListPage()
     connect(&m_controller->clienti(), &Dataset::currentChanged, who, showWho);
     connect(&m_controller->clienti(), &Dataset::rowsReset, who, showWho);
     head->addWidget(who, 1);
-    QPushButton *import = makeButton(QStringLiteral("Importa Listino\ndi Default"), "ImportaListino", page);
+    QPushButton *import = m_buttons.make(QStringLiteral("Importa Listino\ndi Default"), "ImportaListino", page);
     connect(import, &QPushButton::clicked, this, [this] { m_controller->importDefaultPriceList(); });
     head->addWidget(import);
-    QPushButton *card = makeButton(QStringLiteral("Scheda Cliente"), "SchedaCliente", page);
+    QPushButton *card = m_buttons.make(QStringLiteral("Scheda Cliente"), "SchedaCliente", page);
     connect(card, &QPushButton::clicked, this, [this] { showPage(Page::Card); });
     head->addWidget(card);
     layout->addLayout(head);
@@ -326,16 +311,9 @@ void TClientiForm::runSearch()
 void TClientiForm::updateState()
 {
     const bool editing = m_controller->clienti().isEditing();
-    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
-        const QString &name = it.key();
-        if (name == QLatin1String("Salva") || name == QLatin1String("Annulla"))
-            it.value()->setVisible(editing);
-        else if (name == QLatin1String("Nuovo") || name == QLatin1String("Modifica") || name == QLatin1String("Elimina")
-                 || name == QLatin1String("Archivio"))
-            it.value()->setVisible(!editing);
-        else if (name == QLatin1String("Listino"))
-            it.value()->setEnabled(!editing);
-    }
+    m_buttons.showForEditing(editing);
+    for (QPushButton *b : m_buttons.named(QStringLiteral("Listino")))
+        b->setEnabled(!editing);
     m_fields.value(QStringLiteral("EliminaMaster"))->setEnabled(editing);
     m_fields.value(QStringLiteral("..."))->setEnabled(editing);
 }

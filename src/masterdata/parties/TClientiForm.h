@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/parties/ClientiController.h"
+#include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/PartyView.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ public:
     TClientiForm(app::TData &data, ui::Prompter &prompter, QWidget *parent = nullptr);
 
     ClientiController &controller() { return *m_controller; }
-    QPushButton *button(const QString &objectName) const;
+    QPushButton *button(const QString &objectName) const { return m_buttons.find(objectName); }
     QWidget *fieldWidget(const QString &field) const { return m_fields.value(field); }
     SearchPanel *searchPanel() const { return m_search; }
     QTableView *list() const { return m_list; }
@@ -47,7 +48,6 @@ private:
     QWidget *buildListPage();
     QWidget *buildCardPage();
     QWidget *buildPriceListPage();
-    QPushButton *makeButton(const QString &text, const char *name, QWidget *parent);
     void runSearch();
     void updateState();
     void print();
@@ -64,7 +64,7 @@ private:
     QLabel *m_status = nullptr;
     ui::LookupComboBox *m_contact = nullptr;
     QHash<QString, QWidget *> m_fields;
-    QMultiHash<QString, QPushButton *> m_buttons;
+    NamedButtons m_buttons;
 };
 
 } // namespace versatio::masterdata

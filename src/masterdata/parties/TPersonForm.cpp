@@ -62,20 +62,6 @@ TPersonForm::TPersonForm(PersonRegisterController::Kind kind, app::TData &dataMo
     resize(1000, 700);
 }
 
-QPushButton *TPersonForm::makeButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    m_buttons.insert(QString::fromLatin1(name), b);
-    return b;
-}
-
-QPushButton *TPersonForm::button(const QString &objectName) const
-{
-    const auto all = m_buttons.values(objectName);
-    return all.isEmpty() ? nullptr : all.first();
-}
-
 int TPersonForm::currentPage() const
 {
     return m_pages->currentIndex();
@@ -143,7 +129,7 @@ QWidget *TPersonForm::buildListPage()
     for (const auto &b : buttons) {
         if (b.translatorsOnly && !translators())
             continue;
-        QPushButton *w = makeButton(QString::fromUtf8(b.text), b.name, page);
+        QPushButton *w = m_buttons.make(QString::fromUtf8(b.text), b.name, page);
         connect(w, &QPushButton::clicked, this, b.act);
         side->addWidget(w);
     }
@@ -160,8 +146,8 @@ QWidget *TPersonForm::detailGroup(const QString &title, QTableView *grid, const 
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(grid);
     auto *row = new QHBoxLayout;
-    QPushButton *a = makeButton(addText, addName, group);
-    QPushButton *d = makeButton(deleteText, deleteName, group);
+    QPushButton *a = m_buttons.make(addText, addName, group);
+    QPushButton *d = m_buttons.make(deleteText, deleteName, group);
     connect(a, &QPushButton::clicked, this, std::move(add));
     connect(d, &QPushButton::clicked, this, std::move(remove));
     row->addWidget(a);
@@ -214,7 +200,7 @@ QWidget *TPersonForm::buildCardPage()
     c.text(1, 0, QStringLiteral("Tel Ufficio"), QStringLiteral("TELEFONO2"));
     c.text(1, 2, QStringLiteral("Fax:"), QStringLiteral("FAX"));
     c.text(2, 0, QStringLiteral("E-Mail:"), QStringLiteral("EMAIL"), false, 2);
-    QPushButton *mail = makeButton(QStringLiteral("Invia E-mail"), "InviaEmail", contacts);
+    QPushButton *mail = m_buttons.make(QStringLiteral("Invia E-mail"), "InviaEmail", contacts);
     c.layout()->addWidget(mail, 2, 3);
     connect(mail, &QPushButton::clicked, this, [this] { m_controller->mail(); });
     left->addWidget(contacts);
@@ -292,7 +278,7 @@ QWidget *TPersonForm::buildCardPage()
     actions.annulla = [this] { m_controller->cancel(); };
     layout->addLayout(cardButtonRow(actions, navigator(p, page),
                                     [this, page](const QString &text, const char *name) {
-                                        return makeButton(text, name, page);
+                                        return m_buttons.make(text, name, page);
                                     }));
     return page;
 }
@@ -330,17 +316,11 @@ void TPersonForm::updateState()
 {
     const bool editing = m_controller->persons().isEditing();
     const bool inserting = m_controller->isNew();
-    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
-        const QString &name = it.key();
-        if (name == QLatin1String("Salva") || name == QLatin1String("Annulla"))
-            it.value()->setVisible(editing);
-        else if (name == QLatin1String("Nuovo") || name == QLatin1String("Modifica") || name == QLatin1String("Elimina")
-                 || name == QLatin1String("Archivio"))
-            it.value()->setVisible(!editing);
-        else if (name.startsWith(QLatin1String("Add")) || name.startsWith(QLatin1String("Delete"))
-                 || name == QLatin1String("AggiungiTariffa") || name == QLatin1String("EliminaTariffa"))
-            it.value()->setEnabled(editing);
-    }
+    m_buttons.showForEditing(editing);
+    for (const char *rowButton : {"AddLingua", "DeleteLingua", "AddSettore", "DeleteSettore", "AggiungiTariffa",
+                                  "EliminaTariffa"})
+        for (QPushButton *b : m_buttons.named(QString::fromLatin1(rowButton)))
+            b->setEnabled(editing);
     m_ratesGroup->setEnabled(!inserting);
     if (m_pairsGrid)
         m_pairsGrid->setEnabled(editing);

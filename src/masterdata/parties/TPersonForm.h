@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/parties/PersonRegisterController.h"
+#include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/PartyView.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ class TPersonForm : public QDialog, private PartyView {
     Q_OBJECT
 public:
     PersonRegisterController &controller() { return *m_controller; }
-    QPushButton *button(const QString &objectName) const;
+    QPushButton *button(const QString &objectName) const { return m_buttons.find(objectName); }
     QWidget *fieldWidget(const QString &field) const { return m_fields.value(field); }
     SearchPanel *searchPanel() const { return m_search; }
     QLabel *counter() const { return m_counter; }
@@ -50,7 +51,6 @@ private:
     QWidget *detailGroup(const QString &title, QTableView *grid, const char *addName, const QString &addText,
                          const char *deleteName, const QString &deleteText, std::function<void()> add,
                          std::function<void()> remove);
-    QPushButton *makeButton(const QString &text, const char *name, QWidget *parent);
     void runSearch();
     void updateState();
     void updateCounter();
@@ -71,7 +71,7 @@ private:
     QWidget *m_ratesGroup = nullptr;
     QTableView *m_pairsGrid = nullptr;
     QHash<QString, QWidget *> m_fields;
-    QMultiHash<QString, QPushButton *> m_buttons;
+    NamedButtons m_buttons;
 };
 
 // "Anagrafica Traduttori".
