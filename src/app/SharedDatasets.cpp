@@ -43,6 +43,18 @@ std::vector<SharedDatasetDefinition> build()
 
 } // namespace
 
+SharedDatasetDefinition sharedDataset(const char *name, const char *transaction, const char *select,
+                                      const char *table, QStringList key)
+{
+    SharedDatasetDefinition d;
+    d.name = QString::fromLatin1(name);
+    d.transaction = QString::fromLatin1(transaction);
+    d.select = QString::fromLatin1(select);
+    d.updateTable = QString::fromLatin1(table);
+    d.keyFields = std::move(key);
+    return d;
+}
+
 const std::vector<SharedDatasetDefinition> &sharedDatasetCatalogue()
 {
     static const std::vector<SharedDatasetDefinition> catalogue = build();

@@ -27,6 +27,11 @@ struct SharedDatasetDefinition {
     bool openAtConnection = false;
 };
 
+// A definition with the common fields; the caller sets the rest. An empty
+// table makes a read-only dataset.
+SharedDatasetDefinition sharedDataset(const char *name, const char *transaction, const char *select,
+                                      const char *table = "", QStringList key = {});
+
 // The shared datasets: first those opened at connection, in their opening
 // order, then the others.
 const std::vector<SharedDatasetDefinition> &sharedDatasetCatalogue();

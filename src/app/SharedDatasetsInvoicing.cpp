@@ -2,7 +2,7 @@
 
 namespace versatio::app {
 
-// Filled as the windows of this area are built.
+// Invoices, credit notes and self-invoices: none shared yet.
 std::vector<SharedDatasetDefinition> invoicingDatasets()
 {
     return {};

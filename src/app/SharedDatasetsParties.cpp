@@ -4,28 +4,16 @@ namespace versatio::app {
 
 namespace {
 
-SharedDatasetDefinition dataset(const char *name, const char *transaction, const char *select, const char *table,
-                                QStringList key)
-{
-    SharedDatasetDefinition d;
-    d.name = QString::fromLatin1(name);
-    d.transaction = QString::fromLatin1(transaction);
-    d.select = QString::fromLatin1(select);
-    d.updateTable = QString::fromLatin1(table);
-    d.keyFields = std::move(key);
-    return d;
-}
-
 SharedDatasetDefinition readOnly(const char *name, const char *select)
 {
-    return dataset(name, "ClientiTR", select, "", {});
+    return sharedDataset(name, "ClientiTR", select, "", {});
 }
 
 // A detail list following `master` by its key column of the same name.
 SharedDatasetDefinition detail(const char *name, const char *select, const char *table, QStringList key,
                                const char *master, const char *masterKey)
 {
-    SharedDatasetDefinition d = dataset(name, "ClientiTR", select, table, std::move(key));
+    SharedDatasetDefinition d = sharedDataset(name, "ClientiTR", select, table, std::move(key));
     d.master = QString::fromLatin1(master);
     d.masterFields = {{QString::fromLatin1(masterKey), QString::fromLatin1(masterKey)}};
     return d;
@@ -37,7 +25,7 @@ std::vector<SharedDatasetDefinition> partyDatasets()
 {
     std::vector<SharedDatasetDefinition> c;
 
-    auto clienti = dataset("Clienti", "ClientiTR", "SELECT * FROM CLIENTI ORDER BY RAGIONE, NOME", "CLIENTI",
+    auto clienti = sharedDataset("Clienti", "ClientiTR", "SELECT * FROM CLIENTI ORDER BY RAGIONE, NOME", "CLIENTI",
                            {"IDCLIENTE"});
     clienti.generator = QStringLiteral("CLIENTI_GEN");
     clienti.commitAfterPost = true;
@@ -50,7 +38,7 @@ std::vector<SharedDatasetDefinition> partyDatasets()
     referenti.commitAfterPost = true;
     c.push_back(referenti);
 
-    auto traduttori = dataset("Traduttori", "ClientiTR", "SELECT * FROM TRADUTTORI ORDER BY COGNOME, NOME",
+    auto traduttori = sharedDataset("Traduttori", "ClientiTR", "SELECT * FROM TRADUTTORI ORDER BY COGNOME, NOME",
                               "TRADUTTORI", {"IDTRADUTTORE"});
     traduttori.commitAfterPost = true;
     c.push_back(traduttori);
@@ -64,7 +52,7 @@ std::vector<SharedDatasetDefinition> partyDatasets()
                        "SELECT * FROM TARIFFETRADUTTORI WHERE IDTRADUTTORE = :IDTRADUTTORE ORDER BY TARIFFA",
                        "TARIFFETRADUTTORI", {"IDTRADUTTORE", "TARIFFA"}, "Traduttori", "IDTRADUTTORE"));
 
-    auto grafici = dataset("Grafici", "ClientiTR", "SELECT * FROM GRAFICI ORDER BY COGNOME, NOME", "GRAFICI",
+    auto grafici = sharedDataset("Grafici", "ClientiTR", "SELECT * FROM GRAFICI ORDER BY COGNOME, NOME", "GRAFICI",
                            {"IDGRAFICO"});
     grafici.commitAfterPost = true;
     c.push_back(grafici);
@@ -74,7 +62,7 @@ std::vector<SharedDatasetDefinition> partyDatasets()
                        {"IDGRAFICO", "TARIFFA"}, "Grafici", "IDGRAFICO"));
 
     // No automatic commit: the suppliers window commits explicitly.
-    c.push_back(dataset("Fornitori", "FornitoriTR", "SELECT * FROM FORNITORI ORDER BY RAGIONE", "FORNITORI",
+    c.push_back(sharedDataset("Fornitori", "FornitoriTR", "SELECT * FROM FORNITORI ORDER BY RAGIONE", "FORNITORI",
                         {"IDFORNITORE"}));
     return c;
 }

@@ -2,7 +2,16 @@
 
 namespace versatio::app {
 
-// Filled as the windows of this area are built.
+namespace {
+
+// A dataset of quotes or job cards: they all live on SchedeTR.
+SharedDatasetDefinition def(const char *name, const char *select, const char *table = "", QStringList key = {})
+{
+    return sharedDataset(name, "SchedeTR", select, table, std::move(key));
+}
+
+} // namespace
+
 std::vector<SharedDatasetDefinition> salesDatasets()
 {
     // ---- Quotes ------------------------------------------------------------
@@ -10,15 +19,6 @@ std::vector<SharedDatasetDefinition> salesDatasets()
     // The lines keep their changes in memory until the quote is saved.
     std::vector<SharedDatasetDefinition> quotes;
     {
-        auto def = [](const char *name, const char *select, const char *table = "", QStringList key = {}) {
-            SharedDatasetDefinition d;
-            d.name = QString::fromLatin1(name);
-            d.transaction = QStringLiteral("SchedeTR");
-            d.select = QString::fromLatin1(select);
-            d.updateTable = QString::fromLatin1(table);
-            d.keyFields = std::move(key);
-            return d;
-        };
         SharedDatasetDefinition preventivi =
             def("Preventivi",
                 "SELECT * FROM PREVENTIVI WHERE IDCLIENTE = -1 ORDER BY DATAPREV, CODICECLIENTE, CODICENUMERICO, "
@@ -61,15 +61,6 @@ std::vector<SharedDatasetDefinition> salesDatasets()
     // the job cards window commits them (no commit-after-post here: a
     // cancelled card edit rolls back the elements written meanwhile).
     {
-        auto def = [](const char *name, const char *select, const char *table = "", QStringList key = {}) {
-            SharedDatasetDefinition d;
-            d.name = QString::fromLatin1(name);
-            d.transaction = QStringLiteral("SchedeTR");
-            d.select = QString::fromLatin1(select);
-            d.updateTable = QString::fromLatin1(table);
-            d.keyFields = std::move(key);
-            return d;
-        };
         SharedDatasetDefinition schede =
             def("Schede",
                 "SELECT * FROM SCHEDE WHERE IDCLIENTE = -1 ORDER BY DATAINIZIO, CODICECLIENTE, CODICENUMERICO, "

@@ -6,12 +6,7 @@ namespace {
 
 SharedDatasetDefinition users(const char *name, const char *select)
 {
-    SharedDatasetDefinition d;
-    d.name = QString::fromLatin1(name);
-    d.transaction = QStringLiteral("UtentiTR");
-    d.select = QString::fromLatin1(select);
-    d.updateTable = QStringLiteral("UTENTI");
-    d.keyFields = {QStringLiteral("CODICEUTENTE")};
+    SharedDatasetDefinition d = sharedDataset(name, "UtentiTR", select, "UTENTI", {QStringLiteral("CODICEUTENTE")});
     d.commitAfterPost = true;
     d.newRecordDefaults = QStringLiteral("TIPO=NORMALE");
     return d;
