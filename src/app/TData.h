@@ -16,6 +16,8 @@ class Transaction;
 
 namespace versatio::app {
 
+struct SharedDatasetDefinition;
+
 // The data module: the one connection, the named transactions and the shared
 // datasets every window binds to, for the whole run of the program.
 class TData : public QObject {
@@ -44,7 +46,7 @@ public:
 private:
     void createTransactions();
     void createDatasets();
-    void applyConventions(db::Dataset &dataset, const struct SharedDatasetDefinition &def);
+    void applyConventions(db::Dataset &dataset, const SharedDatasetDefinition &def);
 
     QString m_startFolder;
     std::unique_ptr<db::Connection> m_connection;
