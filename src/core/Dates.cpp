@@ -115,4 +115,9 @@ std::optional<QDate> parseItalianDate(const QString &text)
     return date;
 }
 
+YearRange yearRange(int year)
+{
+    return {QDate(year, 1, 1), QDate(year + 1, 1, 1)};
+}
+
 } // namespace versatio

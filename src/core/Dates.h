@@ -27,4 +27,13 @@ int expandTwoDigitYear(int twoDigitYear);
 // give no date.
 std::optional<QDate> parseItalianDate(const QString &text);
 
+// The days of one calendar year as a half-open range, so that a year filter
+// is "col >= :first AND col < :next", which an index on the date serves
+// (EXTRACT(YEAR FROM col) = :anno cannot use one).
+struct YearRange {
+    QDate first; // 1 January of the year
+    QDate next;  // 1 January of the following year
+};
+YearRange yearRange(int year);
+
 } // namespace versatio

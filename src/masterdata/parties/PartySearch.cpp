@@ -1,19 +1,10 @@
 #include "masterdata/parties/PartySearch.h"
 
+#include "db/TextSearch.h"
+
 #include <QStringList>
 
 namespace versatio::masterdata {
-
-QString containsPattern(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 namespace {
 
@@ -93,7 +84,7 @@ SearchQuery translatorSearch(const TranslatorCriteria &c)
     }
     if (c.specialisation) {
         terms << QStringLiteral("T.SPECIALIZZAZIONE") + kContains.arg(QStringLiteral("SPECIALIZZAZIONE"));
-        params.insert(QStringLiteral("SPECIALIZZAZIONE"), containsPattern(*c.specialisation));
+        params.insert(QStringLiteral("SPECIALIZZAZIONE"), db::containsPattern(*c.specialisation));
     }
     if (c.active) {
         terms << QStringLiteral("T.ATTIVO = :ATTIVO");
@@ -101,7 +92,7 @@ SearchQuery translatorSearch(const TranslatorCriteria &c)
     }
     if (c.city) {
         terms << QStringLiteral("T.CITTA") + kContains.arg(QStringLiteral("CITTA"));
-        params.insert(QStringLiteral("CITTA"), containsPattern(*c.city));
+        params.insert(QStringLiteral("CITTA"), db::containsPattern(*c.city));
     }
     if (c.sector) {
         terms << QStringLiteral("T.IDTRADUTTORE IN (SELECT TS.IDTRADUTTORE FROM TRADUTTORISETTORI TS "
@@ -128,7 +119,7 @@ SearchQuery designerSearch(const DesignerCriteria &c)
     }
     if (c.software) {
         terms << QStringLiteral("SOFTWARE") + kContains.arg(QStringLiteral("SOFTWARE"));
-        params.insert(QStringLiteral("SOFTWARE"), containsPattern(*c.software));
+        params.insert(QStringLiteral("SOFTWARE"), db::containsPattern(*c.software));
     }
     return finish(QStringLiteral("SELECT * FROM GRAFICI WHERE %1 ORDER BY COGNOME, NOME"), terms,
                   std::move(params));

@@ -17,10 +17,6 @@ struct SearchQuery {
     bool open = true;
 };
 
-// A value for "LIKE :p ESCAPE '\'" that finds `text` anywhere, with the
-// wildcards % and _ typed by the user taken literally.
-QString containsPattern(const QString &text);
-
 // The customers' search. An unset criterion is not ticked.
 struct CustomerCriteria {
     bool fullList = true;                  // "Lista Completa"

@@ -1,3 +1,4 @@
+#include "db/TextSearch.h"
 #include "masterdata/parties/PartySearch.h"
 #include "masterdata/parties/SubAccountRule.h"
 
@@ -79,7 +80,7 @@ TEST(PartySearch, NoCriterionLeavesTheListClosed)
 
 TEST(PartySearch, ContainsPatternTakesWildcardsLiterally)
 {
-    EXPECT_EQ(containsPattern(QStringLiteral("50%_off\\")), QStringLiteral("%50\\%\\_off\\\\%"));
+    EXPECT_EQ(versatio::db::containsPattern(QStringLiteral("50%_off\\")), QStringLiteral("%50\\%\\_off\\\\%"));
 }
 
 } // namespace
