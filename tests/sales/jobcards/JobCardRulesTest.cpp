@@ -79,6 +79,10 @@ TEST(JobCardRules, ElementPrice)
         cases.push_back({"minimum replaces 80.00", in, "100", true, "0", "0", "0"});
         in.quantitaTariffa = m("1200");
         cases.push_back({"above the minimum again", in, "120", false, "0", "0", "0"});
+        // Only a total below the minimum makes a minimum-charge element: the
+        // invoice built from the card bills it as one line.
+        in.quantitaTariffa = m("1000");
+        cases.push_back({"exactly the minimum is not a minimum charge", in, "100", false, "0", "0", "0"});
     }
     {
         ElementPriceInput in;
