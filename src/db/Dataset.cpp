@@ -784,6 +784,13 @@ bool Dataset::hasPendingUpdates() const
 
 void Dataset::applyUpdates()
 {
+    writePendingUpdates();
+    // Only once every statement went through do the rows count as written.
+    markUpdatesWritten();
+}
+
+void Dataset::writePendingUpdates()
+{
     if (isEditing())
         post();
     for (const PendingDelete &d : m_pendingDeletes)
@@ -794,7 +801,10 @@ void Dataset::applyUpdates()
         else if (r.status == RowStatus::Modified)
             writeUpdate(r);
     }
-    // Only once every statement went through do the rows count as written.
+}
+
+void Dataset::markUpdatesWritten()
+{
     m_pendingDeletes.clear();
     for (Row &r : m_rows) {
         r.status = RowStatus::Unchanged;

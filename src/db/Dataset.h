@@ -142,7 +142,14 @@ public:
 
     // --- cached updates ---
     bool hasPendingUpdates() const;
+    // Writes the pending rows and counts them as written.
     void applyUpdates();
+    // The two halves of applyUpdates, for a save that spans several datasets
+    // in one transaction: write every pending row, and only once the
+    // transaction has committed count them as written. Rolled back in
+    // between, the rows stay pending and the next write sends them again.
+    void writePendingUpdates();
+    void markUpdatesWritten();
     void cancelUpdates();
 
 signals:

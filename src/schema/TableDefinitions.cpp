@@ -711,7 +711,7 @@ std::vector<TableDefinition> buildTables()
                      col("PIVAV", "VARCHAR(11)"),
                      col("BANCA", "VARCHAR(200)"),
                      col("AGENZIA", "VARCHAR(200)"),
-                     col("CONTO", "VARCHAR(20)"),
+                     col("CONTO", "VARCHAR(20)").widenedTo("VARCHAR(30)"),   // <- CLIENTI.CC
                      col("ABI", "VARCHAR(10)"),
                      col("CAB", "VARCHAR(10)"),
                      col("CIN", "VARCHAR(10)"),
@@ -763,7 +763,7 @@ std::vector<TableDefinition> buildTables()
                      col("NUMEROINT", "INTEGER"),
                      col("NUMEROCONTO", "VARCHAR(3)"),
                      col("NUMEROSOTTOCONTO", "VARCHAR(10)"),
-                     col("UM", "VARCHAR(10)"),
+                     col("UM", "VARCHAR(10)").widenedTo("VARCHAR(20)"),   // <- ELEMENTISCHEDA.ELEMENTOTARCLIENTE
                  },
                  {"IDFATTURA", "LINEA"}, {},
                  {cascade("FK_FATPROD_FATTURE", {"IDFATTURA"}, "FATTURE", {"IDFATTURA"})}, {}, {}});

@@ -183,6 +183,37 @@ TEST_F(DatasetTest, CachedUpdatesDiscardedLeaveNoRowAndAppliedAreWritten)
     EXPECT_EQ(sel.scalar().toString(), "2,3");
 }
 
+// A save over several datasets: rolled back after the rows were written,
+// they stay pending and are written again, not lost nor turned into updates.
+TEST_F(DatasetTest, PendingRowsWrittenThenRolledBackAreWrittenAgain)
+{
+    exec("INSERT INTO ITEMS (ID, NAME) VALUES (1, 'a')");
+    tr.commitRetaining();
+    auto ds = items();
+    ds->setCachedUpdates(true);
+    ds->open();
+    ds->append();
+    ds->setValue("ID", 2);
+    ds->setValue("NAME", "new");
+    ds->post();
+    ds->first();
+    ds->edit();
+    ds->setValue("NAME", "changed");
+    ds->post();
+
+    ds->writePendingUpdates();
+    EXPECT_EQ(count("ITEMS"), 2);
+    tr.rollbackRetaining();
+    EXPECT_TRUE(ds->hasPendingUpdates());
+
+    ds->writePendingUpdates();
+    tr.commitRetaining();
+    ds->markUpdatesWritten();
+    EXPECT_FALSE(ds->hasPendingUpdates());
+    Statement sel(tr, "SELECT LIST(ID || NAME, ',') FROM (SELECT ID, NAME FROM ITEMS ORDER BY ID)");
+    EXPECT_EQ(sel.scalar().toString(), "1changed,2new");
+}
+
 TEST_F(DatasetTest, CommitRetainingKeepsOpenRowsAndPublishesThem)
 {
     for (int i = 1; i <= 250; ++i)

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/Money.h"
+#include "invoicing/documents/DocumentKind.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace versatio::db {
+class Dataset;
+}
+namespace versatio::app {
+class TData;
+}
+namespace versatio::ui {
+class Prompter;
+}
+
+namespace versatio::invoicing {
+
+class DocumentData;
+struct VatCode;
+
+// The pages of the document window.
+enum class DocumentPage { Customer = 0, Lines = 1, Payment = 2 };
+
+// What the controller asks of its window.
+struct DocumentView {
+    std::function<void(const QString &field)> focusField;
+    std::function<void(DocumentPage page)> showPage;
+    std::function<void(const QString &title)> setTitle;
+    std::function<void(bool busy)> busy;   // the wait cursor
+    // After a save: the print question ("Fattura Salvata!"), then the window closes.
+    std::function<void(int idFattura)> printQuestion;
+    std::function<void()> closeWindow;
+};
+
+// The read-only texts of the chosen customer.
+struct CustomerSummary {
+    QString ragione, nome, indirizzo, citta, provincia, cf, piva;
+};
+
+// The values of one line as the user types them ("&Nuovo", the fields, "Salva").
+struct LineValues {
+    QString codiceP;
+    QString nomeP;
+    QString um;
+    Money qti;
+    Money prezzo;
+    Percent percSconto;
+    QString numeroConto = QStringLiteral("23");
+    QString numeroSottoconto = QStringLiteral("37");
+};
+
+// The work of a document window (invoice, credit note, self-invoice, by its
+// kind) over the rows of one document: opening, the customer and bank rules,
+// the VAT code, lines and totals, installments, and the save that numbers the
+// document and writes header, lines, installments and job-card links in one
+// transaction or not at all.
+class DocumentController : public QObject {
+    Q_OBJECT
+public:
+    DocumentController(app::TData &data, ui::Prompter &prompter, DocumentKind kind, QObject *parent = nullptr);
+    ~DocumentController() override;
+
+    void setView(DocumentView view) { m_view = std::move(view); }
+
+    const DocumentKind &kind() const { return m_kind; }
+    app::TData &data() const { return m_data; }
+    ui::Prompter &prompter() const { return m_prompter; }
+    db::Dataset &header() const;
+    db::Dataset &lines() const;
+    db::Dataset &installments() const;
+
+    // ---- opening ----
+    // Mode "N": a new document with today's date, the current payment terms,
+    // customer and the default VAT code.
+    void openNew();
+    // Mode "E": the document `idFattura`; false (after the message) when it
+    // does not exist, and the window should close.
+    bool openExisting(int idFattura);
+    bool isNew() const { return m_new; }
+    QString title() const { return m_title; }
+
+    // ---- header ----
+    // The customer rule: payment terms and VAT code of the customer (new
+    // documents only), its ledger account, then the bank rule.
+    void chooseCustomer(std::int64_t idCliente);
+    const CustomerSummary &customer() const { return m_customer; }
+    void choosePaymentTerms(const QString &codicePagamento);
+    void chooseVatCode(const QString &codiceIva);
+    // Writes the VAT code into the header and recomputes the totals.
+    void applyVatCode(const VatCode &code);
+    void recomputeTotals();
+
+    // ---- lines ----
+    bool newLine();
+    bool modifyLine();
+    bool deleteLine();
+    // "Salva": refused without a quantity; otherwise stores the amounts.
+    bool saveLine();
+    void cancelLine();
+    bool isEditingLine() const;
+    // A whole line, as "&Nuovo", the fields and "Salva" make it. With
+    // `recompute` false the totals wait for one recomputeTotals() at the end
+    // (a build of many lines).
+    void addLine(const LineValues &values, bool recompute = true);
+
+    // ---- installments ("Calcola Rate") ----
+    bool computeInstallments();
+
+    // ---- invoice built from job cards ----
+    // The job cards this document bills: linked to it by the save.
+    void setBilledJobCards(std::vector<std::int64_t> idSchede);
+    const std::vector<std::int64_t> &billedJobCards() const { return m_billedJobCards; }
+
+    // ---- save and close ----
+    bool save();
+    // The close rule: a document not saved asks "Uscire senza salvare?".
+    bool mayClose();
+
+    // The company row (PRIVATO) as text, for the party and bank rules.
+    QString companyText(const QString &field) const;
+
+signals:
+    // The customer shown changed (the window refreshes its read-only texts).
+    void customerChanged();
+
+private:
+    void applyCustomerRule(std::int64_t idCliente);
+    void loadCustomer(std::int64_t idCliente);
+    void fillBankDetails();
+    void copyCustomerIntoHeader();
+    bool isHeaderEditing() const;
+    int nextLineNumber() const;
+    void storeLineAmounts();
+    void replacePlaceholderIds(int idFattura);
+    void writeJobCardLinks(int idFattura);
+    void removeStaleAccountingRows();
+    void reportError(const std::exception &e);
+    void focus(const QString &field);
+    void show(DocumentPage page);
+
+    app::TData &m_data;
+    ui::Prompter &m_prompter;
+    DocumentKind m_kind;
+    DocumentView m_view;
+    std::unique_ptr<DocumentData> m_doc;
+    bool m_new = true;
+    QString m_title;
+    QDate m_oldDate;
+    std::optional<int> m_oldNumber;
+    CustomerSummary m_customer;
+    struct CustomerBank {
+        QString nomeBanca, cc, abi, cab, cin;
+    } m_customerBank;
+    std::vector<std::int64_t> m_billedJobCards;
+};
+
+} // namespace versatio::invoicing
