@@ -43,6 +43,11 @@ QString TTemplateForm::title() const
     return m_title->text();
 }
 
+void TTemplateForm::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
 void TTemplateForm::closeEvent(QCloseEvent *event)
 {
     if (!mayClose()) {

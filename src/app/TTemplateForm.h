@@ -17,6 +17,8 @@ public:
 
     QWidget *Header() const { return m_header; }
     QString title() const;
+    // The title strip's text (a document window's title changes with its mode).
+    void setTitle(const QString &title);
     // The area below the strip, for the derived window's widgets.
     QVBoxLayout *body() const { return m_body; }
 

@@ -7,3 +7,7 @@ list(APPEND INVOICING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocumentNumbering.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentController.cpp
 )
+list(APPEND INVOICING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TDocumentForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentWindows.cpp
+)

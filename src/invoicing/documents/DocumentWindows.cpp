@@ -1,0 +1,18 @@
+#include "invoicing/documents/DocumentWindows.h"
+
+#include "app/TData.h"
+#include "app/TMainForm.h"
+#include "invoicing/documents/TDocumentForm.h"
+
+namespace versatio::invoicing {
+
+void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompter &prompter)
+{
+    main.setDocumentWindow(QStringLiteral("Fatture"), [&data, &prompter](const QStringList &args) -> app::TTemplateForm * {
+        const QString mode = args.value(0, QStringLiteral("N"));
+        const int id = args.value(1, QStringLiteral("-1")).toInt();
+        return new TFatturaImmediataForm(data, prompter, DocumentServices{}, mode, id);
+    });
+}
+
+} // namespace versatio::invoicing
