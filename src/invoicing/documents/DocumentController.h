@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "invoicing/documents/DocumentKind.h"
+#include "invoicing/documents/DocumentRules.h"
 
 #include <QDate>
 #include <QObject>
@@ -25,7 +26,6 @@ class Prompter;
 namespace versatio::invoicing {
 
 class DocumentData;
-struct VatCode;
 
 // The pages of the document window.
 enum class DocumentPage { Customer = 0, Lines = 1, Payment = 2 };
@@ -44,18 +44,6 @@ struct DocumentView {
 // The read-only texts of the chosen customer.
 struct CustomerSummary {
     QString ragione, nome, indirizzo, citta, provincia, cf, piva;
-};
-
-// The values of one line as the user types them ("&Nuovo", the fields, "Salva").
-struct LineValues {
-    QString codiceP;
-    QString nomeP;
-    QString um;
-    Money qti;
-    Money prezzo;
-    Percent percSconto;
-    QString numeroConto = QStringLiteral("23");
-    QString numeroSottoconto = QStringLiteral("37");
 };
 
 // The work of a document window (invoice, credit note, self-invoice, by its

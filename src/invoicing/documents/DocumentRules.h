@@ -19,6 +19,19 @@ struct LineAmounts {
 };
 LineAmounts lineAmounts(Money prezzo, Money qti, Percent percSconto);
 
+// The values of one line as the user types them ("&Nuovo", the fields,
+// "Salva"); the amounts follow from price, quantity and discount.
+struct LineValues {
+    QString codiceP;
+    QString nomeP;
+    QString um;
+    Money qti;
+    Money prezzo;
+    Percent percSconto;
+    QString numeroConto = QStringLiteral("23");
+    QString numeroSottoconto = QStringLiteral("37");
+};
+
 // The one-line preview of a description shown in the lines grid.
 QString linePreview(const QString &nomep);
 

@@ -3,6 +3,7 @@
 #include "app/TData.h"
 #include "app/TMainForm.h"
 #include "invoicing/documents/TDocumentForm.h"
+#include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 
 namespace versatio::invoicing {
 
@@ -11,7 +12,9 @@ void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompt
     main.setDocumentWindow(QStringLiteral("Fatture"), [&data, &prompter](const QStringList &args) -> app::TTemplateForm * {
         const QString mode = args.value(0, QStringLiteral("N"));
         const int id = args.value(1, QStringLiteral("-1")).toInt();
-        return new TFatturaImmediataForm(data, prompter, DocumentServices{}, mode, id);
+        DocumentServices services;
+        services.buildFromJobCards = [&data](DocumentController &c) { buildInvoiceFromSearchedJobCards(data, c); };
+        return new TFatturaImmediataForm(data, prompter, std::move(services), mode, id);
     });
 }
 

@@ -594,8 +594,16 @@ TFatturaImmediataForm::TFatturaImmediataForm(app::TData &dataModule, ui::Prompte
 
 void TFatturaImmediataForm::BuildFromJobCards()
 {
-    if (services().buildFromJobCards)
+    if (!services().buildFromJobCards)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
         services().buildFromJobCards(controller());
+        showPage(DocumentPage::Lines);
+    } catch (const std::exception &e) {
+        controller().prompter().message(QString::fromUtf8(e.what()), QStringLiteral("Errore"), ui::MessageIcon::Error);
+    }
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace versatio::invoicing

@@ -327,9 +327,15 @@ QWidget *TSchedeForm::buildArchivePage()
     connect(button(QStringLiteral("Visualizza")), &QPushButton::clicked, this, [this] { showPage(Page::Card); });
     connect(button(QStringLiteral("ArchivioStampa")), &QPushButton::clicked, this, [this] { print(); });
     connect(button(QStringLiteral("XLS")), &QPushButton::clicked, this, [this] { m_controller->exportList(); });
-    // Invoicing and fee notes join when their windows exist.
+    // Fee notes join when their windows exist.
     for (const char *name : {"FatturaRicerca", "CompensiTraduttori", "CompensiGrafici"})
         button(QString::fromLatin1(name))->setEnabled(false);
+    connect(button(QStringLiteral("FatturaRicerca")), &QPushButton::clicked, this, [this] {
+        Dataset &cards = m_controller->cards();
+        if (m_invoiceSearch && cards.currentRow() >= 0
+            && cards.value(QStringLiteral("STATO")).toString() == QLatin1String("CHIUSO"))
+            m_invoiceSearch();
+    });
     return page;
 }
 
@@ -796,10 +802,19 @@ void TSchedeForm::updateState()
         button(QString::fromLatin1(name))->setEnabled(hasCard);
     for (const char *name : {"CaricaTariffaT", "CaricaTariffaG", "CaricaListino", "Add"})
         button(QString::fromLatin1(name))->setEnabled(editing);
+    button(QStringLiteral("FatturaRicerca"))
+        ->setEnabled(m_invoiceSearch && !editing && hasCard
+                     && cards.value(QStringLiteral("STATO")).toString() == QLatin1String("CHIUSO"));
     m_elements->setEnabled(!editing);
     m_elementTabs->setEnabled(hasElements && !inserting);
     for (QTableView *grid : {m_tte, m_tge})
         grid->setEditTriggers(editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
+void TSchedeForm::setInvoiceSearch(std::function<void()> invoiceSearch)
+{
+    m_invoiceSearch = std::move(invoiceSearch);
+    updateState();
 }
 
 bool TSchedeForm::mayClose()

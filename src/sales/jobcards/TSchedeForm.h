@@ -4,6 +4,7 @@
 #include "sales/jobcards/JobCardsController.h"
 
 #include <QHash>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,10 @@ public:
     Q_INVOKABLE void CreateFromQuote(int idPreventivo);
 
     bool mayClose() override;
+
+    // "Fattura la ricerca": invoices the cards of the last search. The button
+    // stays disabled until this is set, and acts on a closed current card only.
+    void setInvoiceSearch(std::function<void()> invoiceSearch);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +98,8 @@ private:
     QTableView *m_tge = nullptr;
     QTabWidget *m_elementTabs = nullptr;
     QLabel *m_summaryTitle = nullptr;
+
+    std::function<void()> m_invoiceSearch;
 
     // Private lists for the drop-downs.
     std::unique_ptr<db::Dataset> m_customers, m_translatorsAll, m_contacts;

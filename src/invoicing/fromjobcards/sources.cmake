@@ -1,0 +1,3 @@
+list(APPEND INVOICING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/InvoiceFromJobCards.cpp
+)
