@@ -4,6 +4,7 @@
 #include "app/TMainForm.h"
 #include "invoicing/documents/TDocumentForm.h"
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
+#include "invoicing/print/DocumentPrinting.h"
 #include "invoicing/receivables/TScadenzeForm.h"
 
 namespace versatio::invoicing {
@@ -15,6 +16,9 @@ void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompt
         const int id = args.value(1, QStringLiteral("-1")).toInt();
         DocumentServices services;
         services.buildFromJobCards = [&data](DocumentController &c) { buildInvoiceFromSearchedJobCards(data, c); };
+        services.printQuestion = [&data, &prompter](int idFattura, QWidget *parent) {
+            askToPrintSavedDocument(data, prompter, parent, idFattura);
+        };
         return new TFatturaImmediataForm(data, prompter, std::move(services), mode, id);
     });
     main.setDocumentWindow(QStringLiteral("ScadenzeAttive"), [&data, &prompter](const QStringList &) -> app::TTemplateForm * {

@@ -1,0 +1,4 @@
+list(APPEND INVOICING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentPrint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentPrinting.cpp
+)
