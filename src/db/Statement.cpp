@@ -519,6 +519,15 @@ int Statement::affectedRows() const
     return d->affected;
 }
 
+QString Statement::plan() const
+{
+    return fb::guarded([&] {
+        fb::Status status;
+        const char *text = d->statement->getPlan(&status, false);
+        return QString::fromUtf8(text ? text : "").trimmed();
+    });
+}
+
 const std::vector<Column> &Statement::columns() const
 {
     return d->columns;
