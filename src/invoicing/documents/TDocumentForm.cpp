@@ -1,5 +1,6 @@
 #include "invoicing/documents/TDocumentForm.h"
 
+#include "app/Pickers.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "db/Transaction.h"
@@ -9,6 +10,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 #include "ui/Prompter.h"
+#include "ui/SearchPicker.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -88,16 +90,6 @@ TDocumentForm::TDocumentForm(app::TData &dataModule, ui::Prompter &prompter, Doc
     m_lineBinder = std::make_unique<ui::FieldBinder>(m_controller->lines(), &prompter);
 
     db::Transaction &clientiTR = dataModule.transaction(QStringLiteral("ClientiTR"));
-    m_customers = pickList(clientiTR, QStringLiteral("ClientiFattura"),
-                           QStringLiteral("SELECT IDCLIENTE, RAGIONE, NOME, CITTA, INDIRIZZO FROM CLIENTI ORDER BY "
-                                          "RAGIONE, NOME"),
-                           [](const Dataset &d, int r) {
-                               const QString name = (d.value(r, QStringLiteral("RAGIONE")).toString() + QLatin1Char(' ')
-                                                     + d.value(r, QStringLiteral("NOME")).toString())
-                                                        .trimmed();
-                               const QString where = joined(d, r, {"CITTA", "INDIRIZZO"});
-                               return where.isEmpty() ? name : name + QStringLiteral(" - ") + where;
-                           });
     m_terms = pickList(clientiTR, QStringLiteral("PagamentiFattura"),
                        QStringLiteral("SELECT CODICEPAGAMENTO, DESCRIZIONE FROM PAGAMENTI ORDER BY CODICEPAGAMENTO"),
                        [](const Dataset &d, int r) { return joined(d, r, {"CODICEPAGAMENTO", "DESCRIZIONE"}); });
@@ -241,11 +233,14 @@ QWidget *TDocumentForm::buildCustomerPage()
     auto *customerBox = new QGroupBox(QStringLiteral("Dati del Cliente"), page);
     customerBox->setObjectName(QStringLiteral("DatiCliente"));
     auto *cf = new QFormLayout(customerBox);
-    auto *customer = new ui::LookupComboBox(customerBox);
+    auto *customer = new ui::SearchPicker(customerBox);
     customer->setObjectName(QStringLiteral("IDCLIENTE"));
-    customer->setLookup(m_customers.get(), QStringLiteral("SHOWN"), QStringLiteral("IDCLIENTE"));
+    ui::PickerSource customers = app::customerPicker();
+    customers.shown = {QStringLiteral("RAGIONE"), QStringLiteral("NOME"), QStringLiteral("CITTA"),
+                       QStringLiteral("INDIRIZZO")};
+    customer->setSource(m_data.transaction(QStringLiteral("ClientiTR")), customers);
     customer->setMinimumWidth(420);
-    b.bindLookup(customer, QStringLiteral("IDCLIENTE"));
+    b.bindPicker(customer, QStringLiteral("IDCLIENTE"));
     m_fields.insert(QStringLiteral("IDCLIENTE"), customer);
     cf->addRow(QStringLiteral("Ricerca Cliente:"), customer);
     const std::pair<const char *, const char *> texts[] = {

@@ -80,7 +80,7 @@ private:
     std::unique_ptr<DocumentController> m_controller;
     std::unique_ptr<ui::FieldBinder> m_headerBinder, m_lineBinder;
     // Pick lists read for this window: only the columns shown.
-    std::unique_ptr<db::Dataset> m_customers, m_terms, m_vatCodes, m_units;
+    std::unique_ptr<db::Dataset> m_terms, m_vatCodes, m_units;
     QStackedWidget *m_pages = nullptr;
     QHash<QString, QWidget *> m_fields;
     QHash<QString, QPushButton *> m_buttons;

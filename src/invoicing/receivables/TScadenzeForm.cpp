@@ -1,10 +1,12 @@
 #include "invoicing/receivables/TScadenzeForm.h"
 
+#include "app/Pickers.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "reports/PreviewWindow.h"
 #include "ui/DatasetModel.h"
 #include "ui/LookupComboBox.h"
+#include "ui/SearchPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,14 +48,6 @@ TScadenzeForm::TScadenzeForm(app::TData &dataModule, ui::Prompter &prompter, QWi
     setObjectName(QStringLiteral("TScadenzeForm"));
     setWindowTitle(QStringLiteral("Gestione Scadenze Clienti"));
     db::Transaction &clientiTR = dataModule.transaction(QStringLiteral("ClientiTR"));
-    m_customers = readOnlyList(clientiTR, QStringLiteral("ClientiScadenze"),
-                               QStringLiteral("SELECT IDCLIENTE, RAGIONE, NOME FROM CLIENTI ORDER BY RAGIONE, NOME"));
-    m_customers->addCalculatedField(QStringLiteral("RAGNOM"), [](const Dataset &d, int row) {
-        return Value((d.value(row, QStringLiteral("RAGIONE")).toString() + QLatin1Char(' ')
-                      + d.value(row, QStringLiteral("NOME")).toString())
-                         .trimmed());
-    });
-    m_customers->open();
     m_termsList = readOnlyList(clientiTR, QStringLiteral("PagamentiScadenze"),
                                QStringLiteral("SELECT CODICEPAGAMENTO, DESCRIZIONE FROM PAGAMENTI ORDER BY "
                                               "CODICEPAGAMENTO"));
@@ -69,9 +63,11 @@ TScadenzeForm::TScadenzeForm(app::TData &dataModule, ui::Prompter &prompter, QWi
     m_byCustomer = new QCheckBox(QStringLiteral("Filtra per Cliente:"), criteria);
     m_byCustomer->setObjectName(QStringLiteral("FiltraCliente"));
     g->addWidget(m_byCustomer, 1, 0);
-    m_customer = new ui::LookupComboBox(criteria);
+    m_customer = new ui::SearchPicker(criteria);
     m_customer->setObjectName(QStringLiteral("Cliente"));
-    m_customer->setLookup(m_customers.get(), QStringLiteral("RAGNOM"), QStringLiteral("IDCLIENTE"));
+    ui::PickerSource customers = app::customerPicker();
+    customers.shown = {QStringLiteral("RAGIONE"), QStringLiteral("NOME")};
+    m_customer->setSource(clientiTR, customers);
     m_customer->setMinimumWidth(320);
     g->addWidget(m_customer, 1, 1);
     m_byTerms = new QCheckBox(QStringLiteral("Filtra per Pagam.:"), criteria);

@@ -20,6 +20,7 @@ class Dataset;
 namespace versatio::ui {
 class LookupComboBox;
 class Prompter;
+class SearchPicker;
 } // namespace versatio::ui
 
 namespace versatio::invoicing {
@@ -43,7 +44,7 @@ public:
     QDateEdit *paymentDate() const { return m_paymentDate; }
     QCheckBox *byCustomer() const { return m_byCustomer; }
     QCheckBox *byTerms() const { return m_byTerms; }
-    ui::LookupComboBox *customerList() const { return m_customer; }
+    ui::SearchPicker *customerList() const { return m_customer; }
     ui::LookupComboBox *termsList() const { return m_terms; }
 
 private:
@@ -51,11 +52,12 @@ private:
     void print();
 
     std::unique_ptr<ReceivablesController> m_controller;
-    std::unique_ptr<db::Dataset> m_customers, m_termsList;
+    std::unique_ptr<db::Dataset> m_termsList;
     QComboBox *m_state = nullptr;
     QDateEdit *m_paymentDate = nullptr;
     QCheckBox *m_byCustomer = nullptr, *m_byTerms = nullptr;
-    ui::LookupComboBox *m_customer = nullptr, *m_terms = nullptr;
+    ui::SearchPicker *m_customer = nullptr;
+    ui::LookupComboBox *m_terms = nullptr;
     QPushButton *m_ribaPreset = nullptr, *m_otherPreset = nullptr;
     QTableView *m_grid = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "invoicing/documents/TDocumentForm.h"
-#include "ui/LookupComboBox.h"
+#include "ui/SearchPicker.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,11 +47,14 @@ protected:
     {
         return qobject_cast<QLineEdit *>(form.field(QString::fromLatin1(name)));
     }
-    static void pickCustomer(invoicing::TDocumentForm &form, int id)
+    // Types the start of the name and takes the first customer offered.
+    static void pickCustomer(invoicing::TDocumentForm &form, const char *typed)
     {
-        auto *combo = qobject_cast<ui::LookupComboBox *>(form.field("IDCLIENTE"));
-        combo->setCurrentKey(id);
-        emit combo->activated(combo->currentIndex());
+        auto *picker = qobject_cast<ui::SearchPicker *>(form.field("IDCLIENTE"));
+        picker->lineEdit()->setText(QString::fromLatin1(typed));
+        picker->showPopup();
+        ASSERT_GE(picker->offeredRows(), 1);
+        picker->chooseOffered(0);
     }
 };
 
@@ -60,7 +63,7 @@ TEST_F(TDocumentFormTest, PagesLineEditorAndTotals)
     auto form = openInvoiceWindow();
     EXPECT_EQ(form->windowTitle(), "Gestione Fatture");
     EXPECT_EQ(form->title(), " INSERIMENTO NUOVO FATTURA");
-    pickCustomer(*form, 42);
+    pickCustomer(*form, "ross");
     EXPECT_EQ(form->findChild<QLabel *>("ClienteRAGIONE")->text(), "ROSSI SPA");
     EXPECT_EQ(form->findChild<QLabel *>("ClientePIVA")->text(), "01234567897");
     keepPicture(*form, "fattura-cliente");
@@ -117,7 +120,7 @@ TEST_F(TDocumentFormTest, PagesLineEditorAndTotals)
 TEST_F(TDocumentFormTest, ADateThatDoesNotExistIsRefusedAndNothingIsSaved)
 {
     auto form = openInvoiceWindow();
-    pickCustomer(*form, 43);
+    pickCustomer(*form, "bian");
     form->button("Pagina1")->click();
     form->button("Nuovo")->click();
     QLineEdit *qty = edit(*form, "QTI");

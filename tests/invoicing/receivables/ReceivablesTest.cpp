@@ -4,6 +4,7 @@
 #include "invoicing/receivables/TScadenzeForm.h"
 #include "ui/DatasetModel.h"
 #include "ui/LookupComboBox.h"
+#include "ui/SearchPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
