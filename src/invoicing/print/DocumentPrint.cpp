@@ -25,8 +25,8 @@ const TextStyle kLine = TextStyle{}.size(8);
 // The columns of the lines, left to right.
 const reports::Columns &lineColumns()
 {
-    static const reports::Columns columns({{QStringLiteral("N. ORDINE"), 31},
-                                           {QStringLiteral("DESCRIZIONE"), kWidth - 31 - 17 - 17 - 19 - 10 - 19},
+    static const reports::Columns columns({{QStringLiteral("N. ORDINE"), 35},
+                                           {QStringLiteral("DESCRIZIONE"), kWidth - 35 - 17 - 17 - 19 - 10 - 19},
                                            {QStringLiteral("U.M."), 17, Qt::AlignHCenter},
                                            {QStringLiteral("Q.TA"), 17, Qt::AlignRight},
                                            {QStringLiteral("PREZZO U."), 19, Qt::AlignRight},

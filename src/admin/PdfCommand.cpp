@@ -1,0 +1,182 @@
+#include "admin/PdfCommand.h"
+
+#include "core/Dates.h"
+#include "db/Connection.h"
+#include "db/ConnectionSettings.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "invoicing/print/DocumentPrint.h"
+#include "reports/Output.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <optional>
+#include <vector>
+
+namespace versatio::admin {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+struct PdfOptions {
+    QString folder;
+    QString outFolder;
+    QString from, to;
+};
+
+bool parse(const QStringList &args, PdfOptions &o, QString &problem)
+{
+    QStringList positional;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
+            if (i + 1 >= args.size()) {
+                problem = QStringLiteral("manca il valore dell'opzione %1").arg(a);
+                return false;
+            }
+            (a == QLatin1String("--from") ? o.from : o.to) = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--from="))) {
+            o.from = a.mid(7);
+        } else if (a.startsWith(QLatin1String("--to="))) {
+            o.to = a.mid(5);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            problem = QStringLiteral("opzione sconosciuta: %1").arg(a);
+            return false;
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.size() != 2 || o.from.isEmpty() || o.to.isEmpty()) {
+        problem = QStringLiteral("indicare la cartella di lavoro, --from, --to e la cartella dei PDF");
+        return false;
+    }
+    o.folder = positional.at(0);
+    o.outFolder = positional.at(1);
+    return true;
+}
+
+// A date written DD/MM/YYYY that exists.
+std::optional<QDate> dayOf(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$"));
+    if (!form.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    return parseItalianDate(text.trimmed());
+}
+
+// True when files can be created in `folder` (made when missing).
+bool writableFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".versatio-XXXXXX")));
+    return probe.open();
+}
+
+// The mail's name for the document, unless an earlier document of this run
+// took it (an invoice and a credit note of the same number, day and customer).
+QString freeName(const QString &name, QSet<QString> &taken)
+{
+    QString candidate = name;
+    for (int n = 2; taken.contains(candidate.toLower()); ++n)
+        candidate = name.left(name.size() - 4) + QStringLiteral(" (%1).pdf").arg(n);
+    taken.insert(candidate.toLower());
+    return candidate;
+}
+
+} // namespace
+
+QString pdfUsageText()
+{
+    return QStringLiteral(
+        "       versatio-admin pdf CARTELLA --from GG/MM/AAAA --to GG/MM/AAAA CARTELLA_PDF\n"
+        "\n"
+        "Con pdf scrive in CARTELLA_PDF un file PDF per ogni fattura, nota di accredito e\n"
+        "autofattura del periodo (date comprese), con il nome usato per l'invio per e-mail.\n");
+}
+
+int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    PdfOptions o;
+    QString problem;
+    if (!parse(args, o, problem)) {
+        err << "Errore: " << problem << "\n\n" << pdfUsageText();
+        return kUsage;
+    }
+    const std::optional<QDate> from = dayOf(o.from);
+    const std::optional<QDate> to = dayOf(o.to);
+    for (const auto &[text, date] : {std::pair{o.from, from}, std::pair{o.to, to}})
+        if (!date) {
+            err << "Errore: data non valida: " << text << " (scrivere GG/MM/AAAA, per esempio 31/01/2026)\n";
+            return kUsage;
+        }
+    if (*to < *from) {
+        err << "Errore: la data finale (" << o.to << ") precede quella iniziale (" << o.from << ")\n";
+        return kUsage;
+    }
+    const QString path = QDir(o.folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
+    if (!QFileInfo::exists(path)) {
+        err << "Errore: database non trovato: " << QDir::toNativeSeparators(path) << "\n";
+        return kRefused;
+    }
+    if (!writableFolder(o.outFolder)) {
+        err << "Errore: impossibile scrivere nella cartella " << QDir::toNativeSeparators(o.outFolder) << "\n";
+        return kRefused;
+    }
+
+    int written = 0;
+    try {
+        db::ConnectionSettings settings;
+        settings.database = path;
+        settings.embedded = true;
+        settings.password = db::administratorPassword();
+        db::Connection connection(settings);
+        connection.open();
+        db::Transaction tr(connection, QStringLiteral("PdfTR"), db::Isolation::Snapshot);
+        std::vector<int> ids;
+        {
+            db::Statement list(tr, QStringLiteral("SELECT IDFATTURA FROM FATTURE WHERE DATAFAT >= :DAL AND DATAFAT <= "
+                                                  ":AL AND TIPO IN ('I', 'N', 'U') ORDER BY DATAFAT, TIPO, NUMERO, "
+                                                  "IDFATTURA"));
+            list.bind(QStringLiteral("DAL"), *from);
+            list.bind(QStringLiteral("AL"), *to);
+            list.execute();
+            while (list.next())
+                ids.push_back(static_cast<int>(list.value(0).toInt()));
+        }
+        QSet<QString> taken;
+        for (int id : ids) {
+            const std::optional<invoicing::DocumentPrintData> d = invoicing::readDocumentPrintData(tr, id);
+            if (!d)
+                continue;
+            const QString file = QDir(o.outFolder).filePath(freeName(invoicing::documentFileName(*d), taken));
+            QString error;
+            if (!reports::writePdf(invoicing::documentReport(*d), file, &error)) {
+                err << "Errore: impossibile scrivere " << QDir::toNativeSeparators(file)
+                    << (error.isEmpty() ? QString() : QStringLiteral(": ") + error) << "\n";
+                return kRefused;
+            }
+            if (++written % 100 == 0) {
+                err << written << " di " << ids.size() << " documenti\n";
+                err.flush();
+            }
+        }
+        tr.rollback();
+        connection.close();
+    } catch (const std::exception &e) {
+        err << "Errore: " << QString::fromUtf8(e.what()) << "\n";
+        return kRefused;
+    }
+    out << "Documenti scritti: " << written << " in " << QDir::toNativeSeparators(QDir(o.outFolder).absolutePath())
+        << "\n";
+    return kDone;
+}
+
+} // namespace versatio::admin
