@@ -1,6 +1,7 @@
 #include "admin/DemoData.h"
 
 #include "admin/BulkLoader.h"
+#include "admin/DemoInvoices.h"
 #include "admin/DemoLists.h"
 #include "core/PartyCodes.h"
 
@@ -318,7 +319,7 @@ struct InvoiceElement {
     Money quantity[5], price[5];
     Money discountPercent;
     Money dtpQuantity, dtpPrice;
-    Money memory, surcharge;
+    Money memory, surcharge, forfait;
     QString description;
 };
 
@@ -939,6 +940,7 @@ private:
             }
             e.memory = m_rng.chance(5) ? Money(15) : Money();
             const Money forfait = m_rng.chance(3) ? Money(25) : Money();
+            e.forfait = forfait;
             Money dtpTotal, surcharge;
             bool minimumApplied = false;
             const Money total = elementPrice(e, dtpTotal, urgency, forfait, surcharge, minimumApplied);
@@ -1172,105 +1174,83 @@ private:
     }
 
     // ---- invoices ----
-    struct InvoiceLine {
-        QString code, description, unit, account, subAccount;
-        Money quantity, price, discountPercent;
-    };
+    // The job card as the invoice build reads it: the same values the card
+    // and its elements were written with.
+    static invoicing::JobCardCharges chargesOf(const InvoiceCard &card)
+    {
+        const auto langs = demo::languages();
+        invoicing::JobCardCharges c;
+        c.idScheda = card.cardId;
+        c.numeroOrdine = card.orderNumber;
+        c.totaleAsseverazione = card.certificationTotal;
+        c.qtaAsseverazione = card.certificationQuantity;
+        c.puAsseverazione = card.certificationPrice;
+        c.totaleSpedizione = card.shipping;
+        c.arrotondamento = card.rounding;
+        for (const InvoiceElement &e : card.elements) {
+            invoicing::JobCardElementCharges x;
+            x.numeroElemento = e.number;
+            x.descrizione = e.description;
+            x.linguaSource = langs[static_cast<size_t>(e.source)].name;
+            x.linguaTarget = langs[static_cast<size_t>(e.target)].name;
+            x.statoCompetenzaMinima = e.minimumApplied ? QStringLiteral("SI") : QStringLiteral("NO");
+            x.competenzaMinima = e.minimum;
+            for (size_t b = 0; b < 5; ++b) {
+                if (e.hasBand[b])
+                    x.quantita[b] = e.quantity[b];
+                x.tariffa[b] = e.price[b];
+            }
+            x.elementoTarCliente = QStringLiteral("PAROLA");
+            x.percScontoTariffe = Money();
+            x.percScontoTotale = e.discountPercent;
+            if (!e.forfait.isZero())
+                x.forfait = e.forfait;
+            x.dtp = e.dtpQuantity.isZero() ? QString() : QStringLiteral("PAGINA");
+            x.qtaDtp = e.dtpQuantity;
+            x.costoUnitarioDtp = e.dtpPrice;
+            if (!e.memory.isZero())
+                x.totMemoriaTrad = e.memory;
+            x.totaleVariazione = e.surcharge;
+            c.elements.push_back(std::move(x));
+        }
+        return c;
+    }
 
     void writeInvoice(const InvoiceCard &card, QDate date)
     {
-        const auto langs = demo::languages();
         const Customer &c = m_customers[static_cast<size_t>(card.customer)];
-        static const char *const bandText[5] = {"TARIFFA PIENA ", "TARIFFA TRADOS 100% ", "TARIFFA TRADOS 75%-99% ",
-                                                "TARIFFA TRADOS < 75% ", "TARIFFA RIPETIZIONI "};
-        std::vector<InvoiceLine> lines;
-        lines.push_back({QString(), card.elements.front().description, QString(), "00", "00", Money(), Money(), Money()});
-        for (const InvoiceElement &e : card.elements) {
-            const QString code = card.orderNumber + QLatin1Char('-') + QString::number(e.number);
-            const QString pair = QStringLiteral("%1 -> %2").arg(langs[static_cast<size_t>(e.source)].name,
-                                                                langs[static_cast<size_t>(e.target)].name);
-            if (e.minimumApplied) {
-                lines.push_back({code, QStringLiteral("MINIMO FATTURABILE TRADUZIONE ") + pair, QString(), "23", "01",
-                                 Money(1), e.minimum, Money()});
-                continue;
-            }
-            for (int b = 0; b < 5; ++b)
-                if (e.hasBand[b])
-                    lines.push_back({code, QString::fromLatin1(bandText[b]) + pair, QStringLiteral("PAROLA"), "23", "01",
-                                     e.quantity[b], e.price[b], e.discountPercent});
-            if (!e.dtpQuantity.isZero())
-                lines.push_back({code, QStringLiteral("DTP PAGINA"), QString(), "23", "02", e.dtpQuantity, e.dtpPrice,
-                                 e.discountPercent});
-            if (!e.memory.isZero())
-                lines.push_back({code, QStringLiteral("ADDEBITO PER MANTENIMENTO VOSTRA TRADUZIONE NEI NOSTRI ARCHIVI"),
-                                 QStringLiteral("NR"), "23", "03", Money(1), e.memory, Money()});
-            if (!e.surcharge.isZero())
-                lines.push_back({code, QStringLiteral("ADDEBITO SPESE URGENZA"), QStringLiteral("NR"), "23", "07",
-                                 Money(1), e.surcharge, Money()});
-        }
-        if (!card.certificationTotal.isZero())
-            lines.push_back({QString(), QStringLiteral("ASSEVERAZIONE SU ORDINE %1\n").arg(card.orderNumber), QString(),
-                             "23", "05", card.certificationQuantity, card.certificationPrice, Money()});
-        if (!card.shipping.isZero())
-            lines.push_back({QString(), QStringLiteral("SPESE DI SPEDIZIONE SU ORDINE %1\n").arg(card.orderNumber),
-                             QString(), "23", "05", Money(1), card.shipping, Money()});
-        if (!card.rounding.isZero())
-            lines.push_back({QString(), QStringLiteral("ARROTONDAMENTO SU ORDINE %1\n").arg(card.orderNumber), QString(),
-                             "00", "00", Money(1), card.rounding, Money()});
-
-        const VatCode *vat = nullptr;
+        invoicing::VatCode vatCode{QString::fromLatin1(schema::defaultVatCode), Money(22), QString(), QStringLiteral("S")};
         for (const VatCode &v : kVatCodes)
             if (c.vatCode == QLatin1String(v.code))
-                vat = &v;
-        const Money vatPercent = vat ? Money(vat->percent) : Money(22);
-        const bool taxable = !vat || QLatin1String(vat->taxable) == QLatin1String("S");
-
-        Money totProd, totDiscount, net;
-        std::map<std::pair<QString, QString>, Money> groups;
-        const int id = card.invoiceId;
-        struct LineAmounts {
-            Money gross, discount, net;
-        };
-        std::vector<LineAmounts> amounts;
-        for (const InvoiceLine &l : lines) {
-            const Money gross = (l.price * l.quantity).roundedToCents();
-            const Money discount = (gross * l.discountPercent / 100).roundedToCents();
-            amounts.push_back({gross, discount, gross - discount});
-            totProd += gross;
-            totDiscount += discount;
-            net += gross - discount;
-            groups[{l.account, l.subAccount}] += gross - discount;
-        }
-        const Money taxableAmount = net;
-        const Money vatAmount = taxable ? (taxableAmount * vatPercent / 100).roundedToCents() : Money();
-        const Money total = taxableAmount + vatAmount;
-        const int number = ++m_invoiceNumber[date.year()];
-
+                vatCode = {c.vatCode, Money(v.percent), text(v.invoiceText), QString::fromLatin1(v.taxable)};
         const PaymentTerm *term = &kPaymentTerms[0];
         for (const PaymentTerm &p : kPaymentTerms)
             if (c.paymentTerm == QLatin1String(p.code))
                 term = &p;
+        PaymentTerms terms;
+        terms.installments = term->installments;
+        terms.firstInstallmentMonths = term->firstMonths;
+        terms.endOfMonth = QLatin1String(term->monthEnd) == QLatin1String("S");
+        // What the invoice window makes of the card: the build, the line
+        // amounts, the totals with the customer's VAT code, "Calcola Rate".
+        const DemoInvoice invoice = buildDemoInvoice(chargesOf(card), vatCode, terms, date);
+        const invoicing::DocumentTotals &t = invoice.totals;
+        const int id = card.invoiceId;
+        const int number = ++m_invoiceNumber[date.year()];
 
-        // Installments: equal parts in cents, the last one takes the remainder.
-        struct Installment {
+        struct Due {
             QDate due;
             Money amount;
             bool paid;
             QDate paidOn;
         };
-        std::vector<Installment> installments;
-        const qint64 totalCents = total.raw() / 100;
+        std::vector<Due> installments;
         bool anyPaid = false;
-        for (int i = 0; i < term->installments; ++i) {
-            QDate due = date.addMonths(term->firstMonths + i);
-            if (QLatin1String(term->monthEnd) == QLatin1String("S"))
-                due = QDate(due.year(), due.month(), due.daysInMonth());
-            const qint64 part = i + 1 < term->installments ? totalCents / term->installments
-                                                           : totalCents - totalCents / term->installments * (term->installments - 1);
-            const QDate paidOn = std::max(date, due.addDays(m_rng.between(-3, 25)));
+        for (const Installment &i : invoice.installments) {
+            const QDate paidOn = std::max(date, i.dueDate.addDays(m_rng.between(-3, 25)));
             const bool paid = paidOn <= kLastDay && m_rng.chance(96);
             anyPaid = anyPaid || paid;
-            installments.push_back({due, cents(part), paid, paidOn});
+            installments.push_back({i.dueDate, i.amount, paid, paidOn});
         }
 
         inserter("FATTURE",
@@ -1278,21 +1258,25 @@ private:
                  "CITTA, PROVINCIA, CAP, CF, PIVA, PERCSCONTO, ALIQUOTAIVA, TOTIVA, SPESE, DESCCODICEIVA, ISIMPONIBILE, "
                  "TOTPROD, TOTSCONTOELEMENTI, TOTSCONTO, NETTO, IMPONIBILE, TOTALE, BANCA, DESCPAGAMENTO, NUMEROCONTO, "
                  "NUMEROSOTTOCONTO, PAGATO, IDCLIENTE, IBAN")
-            .insert({id, c.vatCode, term->code, "I", "NO", number, date, orNull(!c.firstName.isEmpty(), c.firstName),
-                     c.name, c.address.street, c.address.city, c.address.province, c.address.cap, c.taxCode,
-                     orNull(!c.vatNumber.isEmpty(), c.vatNumber), Money(), vatPercent, vatAmount, Money(),
-                     orNull(vat && *vat->invoiceText, vat ? text(vat->invoiceText) : QString()), taxable ? "S" : "N",
-                     totProd, totDiscount, Money(), net, taxableAmount, total, m_companyBank, term->description, "01",
-                     c.subAccount, anyPaid ? "SI" : "", c.id,
+            .insert({id, invoice.vat.codiceIva, term->code, "I", "NO", number, date,
+                     orNull(!c.firstName.isEmpty(), c.firstName), c.name, c.address.street, c.address.city,
+                     c.address.province, c.address.cap, c.taxCode, orNull(!c.vatNumber.isEmpty(), c.vatNumber), Money(),
+                     invoice.vat.aliquotaIva, t.totIva, Money(),
+                     orNull(!invoice.vat.descCodiceIva.isEmpty(), invoice.vat.descCodiceIva), invoice.vat.isImponibile,
+                     t.totProd, t.totScontoElementi, Money(), t.netto, t.imponibile, t.totale, m_companyBank,
+                     term->description, "01", c.subAccount, anyPaid ? "SI" : "", c.id,
                      orNull(QLatin1String(term->transfer) == QLatin1String("S"), m_companyIban)});
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const InvoiceLine &l = lines[i];
+        std::map<std::pair<QString, QString>, Money> groups;
+        for (size_t i = 0; i < invoice.lines.size(); ++i) {
+            const invoicing::LineValues &l = invoice.lines[i];
+            const invoicing::LineAmounts &a = invoice.amounts[i];
             inserter("FATPROD",
                      "IDFATTURA, LINEA, CODICEP, NOMEP, PREZZO, PREZZOXQTI, PREZZONETTO, SCONTO, PERCSCONTO, QTI, "
                      "NUMEROCONTO, NUMEROSOTTOCONTO, UM")
-                .insert({id, static_cast<int>(i), orNull(!l.code.isEmpty(), l.code), l.description, l.price,
-                         amounts[i].gross, amounts[i].net, amounts[i].discount, l.discountPercent, l.quantity,
-                         l.account, l.subAccount, l.unit});
+                .insert({id, static_cast<int>(i), orNull(!l.codiceP.isEmpty(), l.codiceP), l.nomeP, l.prezzo,
+                         a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti, l.numeroConto, l.numeroSottoconto,
+                         orNull(!l.um.isEmpty(), l.um)});
+            groups[{l.numeroConto, l.numeroSottoconto}] += a.prezzoNetto;
         }
         int n = 0;
         for (const auto &[due, amount, paid, paidOn] : installments) {
@@ -1322,13 +1306,13 @@ private:
         if (!remembered.isZero())
             groups[{QStringLiteral("23"), QStringLiteral("01")}] += remembered;
         const QString description = QStringLiteral("FATTURA N. %1 DEL %2").arg(number).arg(date.toString(QStringLiteral("dd/MM/yyyy")));
-        std::vector<JournalRow> rows = {{"01", c.subAccount, total, Money(), description}};
+        std::vector<JournalRow> rows = {{"01", c.subAccount, t.totale, Money(), description}};
         std::vector<VatRow> vatRows;
         for (const auto &[key, amount] : groups) {
             rows.push_back({key.first, key.second, Money(), amount, description});
-            vatRows.push_back({c.vatCode, amount, vatPercent, key.first, key.second});
+            vatRows.push_back({invoice.vat.codiceIva, amount, invoice.vat.aliquotaIva, key.first, key.second});
         }
-        rows.push_back({"47", "IVAV", Money(), vatAmount, description});
+        rows.push_back({"47", "IVAV", Money(), t.totIva, description});
         const int firstRow = postEntry(date, "V", "100", description, rows, false, number);
         writeVatRegistration(firstRow, "V", date, "FATTURA", number, number, date, c.subAccount,
                              c.firstName.isEmpty() ? c.name : c.name + QLatin1Char(' ') + c.firstName,

@@ -3,7 +3,11 @@
 
 #include "admin/AdminCommand.h"
 #include "admin/DemoData.h"
+#include "core/Installments.h"
 #include "core/PartyCodes.h"
+#include "db/Dataset.h"
+#include "invoicing/documents/DocumentRules.h"
+#include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -188,6 +192,80 @@ TEST_F(SmallDemo, InvoicesAddUpAndTheirInstallmentsCoverTheTotal)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SCHEDE S WHERE S.FATTURATO = 'SI' AND NOT EXISTS "
                                    "(SELECT 1 FROM FATTURE F WHERE F.IDFATTURA = S.IDFATTURACLIENTE)")),
               0);
+}
+
+// What the demo shows is what the program computes: each invoice is the
+// invoice build of its job card, its amounts are the document rules', its
+// installments the installment calculation's for its payment terms.
+TEST_F(SmallDemo, InvoicesAreWhatTheProgramBuildsFromTheirJobCards)
+{
+    const QStringList ids = column(QStringLiteral("SELECT FIRST 60 IDFATTURA FROM FATTURE ORDER BY IDFATTURA"));
+    ASSERT_EQ(ids.size(), 60);
+    for (const QString &id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        db::Dataset cards(*m_tr, QStringLiteral("Schede"));
+        cards.setSelectSql(QStringLiteral("SELECT * FROM SCHEDE WHERE IDFATTURACLIENTE = :ID"));
+        cards.setReadOnly(true);
+        cards.setParam(QStringLiteral("ID"), id.toInt());
+        cards.open();
+        const auto charges = invoicing::readJobCardCharges(cards, *m_tr);
+        ASSERT_EQ(charges.size(), 1u);
+        const std::vector<invoicing::LineValues> expected = invoicing::invoiceLinesForJobCard(charges.front());
+
+        db::Statement lines(*m_tr, QStringLiteral("SELECT LINEA, NOMEP, QTI, PREZZO, PERCSCONTO, NUMEROCONTO, "
+                                                  "NUMEROSOTTOCONTO, PREZZOXQTI, SCONTO, PREZZONETTO FROM FATPROD WHERE "
+                                                  "IDFATTURA = :ID ORDER BY LINEA"));
+        lines.bind(QStringLiteral("ID"), id.toInt());
+        lines.execute();
+        std::vector<invoicing::StoredLineAmounts> stored;
+        size_t i = 0;
+        while (lines.next()) {
+            ASSERT_LT(i, expected.size());
+            const invoicing::LineValues &e = expected[i++];
+            EXPECT_EQ(lines.value(1).toString(), e.nomeP);
+            EXPECT_EQ(lines.value(2).toMoney(), e.qti);
+            EXPECT_EQ(lines.value(3).toMoney(), e.prezzo);
+            EXPECT_EQ(lines.value(4).toMoney(), e.percSconto);
+            EXPECT_EQ(lines.value(5).toString() + '/' + lines.value(6).toString(),
+                      e.numeroConto + '/' + e.numeroSottoconto);
+            const invoicing::LineAmounts a = invoicing::lineAmounts(e.prezzo, e.qti, e.percSconto);
+            EXPECT_EQ(lines.value(7).toMoney(), a.prezzoXQti);
+            EXPECT_EQ(lines.value(8).toMoney(), a.sconto);
+            EXPECT_EQ(lines.value(9).toMoney(), a.prezzoNetto);
+            stored.push_back({a.prezzoXQti, a.sconto, a.prezzoNetto});
+        }
+        EXPECT_EQ(i, expected.size());
+
+        db::Statement header(*m_tr, QStringLiteral("SELECT F.ALIQUOTAIVA, F.ISIMPONIBILE, F.TOTALE, F.TOTIVA, F.DATAFAT, "
+                                                   "P.NUMERORATE, P.PRIMARATA, P.FINEMESE FROM FATTURE F JOIN PAGAMENTI "
+                                                   "P ON P.CODICEPAGAMENTO = F.CODICEPAGAMENTO WHERE F.IDFATTURA = :ID"));
+        header.bind(QStringLiteral("ID"), id.toInt());
+        header.execute();
+        ASSERT_TRUE(header.next());
+        const invoicing::DocumentTotals t = invoicing::recomputeTotals(
+            stored, {Money(), Money(), header.value(0).toMoney(), header.value(1).toString()});
+        EXPECT_EQ(header.value(2).toMoney(), t.totale);
+        EXPECT_EQ(header.value(3).toMoney(), t.totIva);
+        PaymentTerms terms;
+        terms.installments = static_cast<int>(header.value(5).toInt());
+        terms.firstInstallmentMonths = static_cast<int>(header.value(6).toInt());
+        terms.endOfMonth = header.value(7).toString() == QLatin1String("S");
+        const std::vector<Installment> dues = computeInstallments(t.totale, header.value(4).toDate(), terms);
+        header.closeCursor();
+
+        db::Statement rate(*m_tr, QStringLiteral("SELECT NUMRATA, VALORERATA, DATARATA FROM RATESCADENZA WHERE "
+                                                 "IDFATTURA = :ID ORDER BY NUMRATA"));
+        rate.bind(QStringLiteral("ID"), id.toInt());
+        rate.execute();
+        size_t k = 0;
+        while (rate.next()) {
+            ASSERT_LT(k, dues.size());
+            EXPECT_EQ(rate.value(1).toMoney(), dues[k].amount);
+            EXPECT_EQ(rate.value(2).toDate(), dues[k].dueDate);
+            ++k;
+        }
+        EXPECT_EQ(k, dues.size());
+    }
 }
 
 TEST_F(SmallDemo, FeeDocumentsAndVatRegistrationsMatchTheirRows)
