@@ -286,6 +286,13 @@ void Dataset::refresh()
     }
 }
 
+void Dataset::announceRowsReset()
+{
+    emit rowsReset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_current);
+}
+
 // ---------------------------------------------------------------- rows
 
 QString Dataset::rowKey(const std::vector<Value> &values) const

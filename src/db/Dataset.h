@@ -98,6 +98,10 @@ public:
     bool isOpen() const { return m_state != State::Inactive; }
     // Re-runs the select and returns to the row with the same key, if any.
     void refresh();
+    // Tells whoever shows the rows that all of them may have changed: after
+    // many changes made with the dataset's signals blocked, one reset instead
+    // of a signal per row and field.
+    void announceRowsReset();
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
 

@@ -14,6 +14,7 @@
 #include "ui/Prompter.h"
 
 #include <QScopeGuard>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -31,20 +32,6 @@ QString messageOf(const std::exception &e)
     if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
         return d->message();
     return QString::fromUtf8(e.what());
-}
-
-// One row read by key; empty when there is none.
-QHash<QString, Value> rowByKey(db::Transaction &tr, const QString &sql, const Value &key)
-{
-    QHash<QString, Value> row;
-    db::Statement q(tr, sql);
-    q.bind(QStringLiteral("KEY"), key);
-    q.execute();
-    if (q.next())
-        for (size_t i = 0; i < q.columns().size(); ++i)
-            row.insert(q.columns()[i].name, q.value(static_cast<int>(i)));
-    q.closeCursor();
-    return row;
 }
 
 // The typed number: a whole number from 1 up, or nothing.
@@ -124,6 +111,23 @@ QString DocumentController::companyText(const QString &field) const
     return privato.value(0, field).toString();
 }
 
+QHash<QString, Value> DocumentController::rowByKey(const QString &sql, const Value &key)
+{
+    // Prepared once: a build from many job cards reads customers, terms and
+    // VAT codes again and again.
+    std::unique_ptr<db::Statement> &q = m_keyedReads[sql];
+    if (!q)
+        q = std::make_unique<db::Statement>(m_data.transaction(QStringLiteral("ClientiTR")), sql);
+    QHash<QString, Value> row;
+    q->bind(QStringLiteral("KEY"), key);
+    q->execute();
+    if (q->next())
+        for (size_t i = 0; i < q->columns().size(); ++i)
+            row.insert(q->columns()[i].name, q->value(static_cast<int>(i)));
+    q->closeCursor();
+    return row;
+}
+
 // ---------------------------------------------------------------- opening
 
 void DocumentController::openNew()
@@ -200,8 +204,7 @@ bool DocumentController::openExisting(int idFattura)
 
 void DocumentController::loadCustomer(std::int64_t idCliente)
 {
-    const auto row = rowByKey(m_data.transaction(QStringLiteral("ClientiTR")),
-                              QStringLiteral("SELECT RAGIONE, NOME, INDIRIZZO, CITTA, PROV, CF, PIVA, NOMEBANCA, CC, ABI, "
+    const auto row = rowByKey(QStringLiteral("SELECT RAGIONE, NOME, INDIRIZZO, CITTA, PROV, CF, PIVA, NOMEBANCA, CC, ABI, "
                                              "CAB, CIN FROM CLIENTI WHERE IDCLIENTE = :KEY"),
                               idCliente);
     const auto text = [&row](const char *f) { return row.value(QString::fromLatin1(f)).toString(); };
@@ -223,8 +226,7 @@ void DocumentController::applyCustomerRule(std::int64_t idCliente)
     Dataset &h = header();
     if (!isHeaderEditing())
         return;
-    const auto row = rowByKey(m_data.transaction(QStringLiteral("ClientiTR")),
-                              QStringLiteral("SELECT CODICEPAGAMENTO, CODICEIVA, SOTTOCONTO FROM CLIENTI WHERE "
+    const auto row = rowByKey(QStringLiteral("SELECT CODICEPAGAMENTO, CODICEIVA, SOTTOCONTO FROM CLIENTI WHERE "
                                              "IDCLIENTE = :KEY"),
                               idCliente);
     loadCustomer(idCliente);
@@ -254,8 +256,7 @@ void DocumentController::fillBankDetails()
     Dataset &h = header();
     if (!isHeaderEditing())
         return;
-    const auto terms = rowByKey(m_data.transaction(QStringLiteral("ClientiTR")),
-                                QStringLiteral("SELECT RIBA, BONIFICO FROM PAGAMENTI WHERE CODICEPAGAMENTO = :KEY"),
+    const auto terms = rowByKey(QStringLiteral("SELECT RIBA, BONIFICO FROM PAGAMENTI WHERE CODICEPAGAMENTO = :KEY"),
                                 h.value(QStringLiteral("CODICEPAGAMENTO")));
     const auto set = [&h](const char *field, const QString &value) {
         h.setValue(QString::fromLatin1(field), value);
@@ -287,8 +288,7 @@ void DocumentController::chooseVatCode(const QString &codiceIva)
 {
     if (!isHeaderEditing() || codiceIva.isEmpty())
         return;
-    const auto row = rowByKey(m_data.transaction(QStringLiteral("ClientiTR")),
-                              QStringLiteral("SELECT CODICEIVA, VALORE, DESCFATTURA, IMPONIBILE FROM CODICIIVA WHERE "
+    const auto row = rowByKey(QStringLiteral("SELECT CODICEIVA, VALORE, DESCFATTURA, IMPONIBILE FROM CODICIIVA WHERE "
                                              "CODICEIVA = :KEY"),
                               codiceIva);
     if (row.isEmpty())
@@ -459,8 +459,7 @@ bool DocumentController::computeInstallments()
         return false;
     }
     const Value code = h.value(QStringLiteral("CODICEPAGAMENTO"));
-    const auto row = rowByKey(m_data.transaction(QStringLiteral("ClientiTR")),
-                              QStringLiteral("SELECT NUMERORATE, PRIMARATA, FINEMESE FROM PAGAMENTI WHERE "
+    const auto row = rowByKey(QStringLiteral("SELECT NUMERORATE, PRIMARATA, FINEMESE FROM PAGAMENTI WHERE "
                                              "CODICEPAGAMENTO = :KEY"),
                               code);
     if (row.isEmpty()) {
@@ -514,16 +513,13 @@ void DocumentController::setBilledJobCards(std::vector<std::int64_t> idSchede)
 void DocumentController::copyCustomerIntoHeader()
 {
     Dataset &h = header();
-    db::Transaction &clientiTR = m_data.transaction(QStringLiteral("ClientiTR"));
-    const auto c = rowByKey(clientiTR,
-                            QStringLiteral("SELECT RAGIONE, NOME, INDIRIZZO, CITTA, PROV, CAP, CF, PIVA FROM CLIENTI "
+    const auto c = rowByKey(QStringLiteral("SELECT RAGIONE, NOME, INDIRIZZO, CITTA, PROV, CAP, CF, PIVA FROM CLIENTI "
                                            "WHERE IDCLIENTE = :KEY"),
                             h.value(QStringLiteral("IDCLIENTE")));
     for (const char *f : {"RAGIONE", "NOME", "INDIRIZZO", "CITTA", "CAP", "CF", "PIVA"})
         h.setValue(QString::fromLatin1(f), c.value(QString::fromLatin1(f)));
     h.setValue(QStringLiteral("PROVINCIA"), c.value(QStringLiteral("PROV")));
-    const auto terms = rowByKey(clientiTR,
-                                QStringLiteral("SELECT DESCRIZIONE FROM PAGAMENTI WHERE CODICEPAGAMENTO = :KEY"),
+    const auto terms = rowByKey(QStringLiteral("SELECT DESCRIZIONE FROM PAGAMENTI WHERE CODICEPAGAMENTO = :KEY"),
                                 h.value(QStringLiteral("CODICEPAGAMENTO")));
     h.setValue(QStringLiteral("DESCPAGAMENTO"), terms.value(QStringLiteral("DESCRIZIONE")));
 }
@@ -543,6 +539,12 @@ void DocumentController::removeStaleAccountingRows()
 void DocumentController::replacePlaceholderIds(int idFattura)
 {
     for (Dataset *d : {&lines(), &installments()}) {
+        // One reset for the windows at the end rather than signals at every row.
+        const QSignalBlocker quiet(d);
+        const auto announce = qScopeGuard([d] {
+            d->blockSignals(false);
+            d->announceRowsReset();
+        });
         const int current = d->currentRow();
         for (int r = 0; r < d->rowCount(); ++r) {
             if (d->value(r, QStringLiteral("IDFATTURA")).toInt() != -1)

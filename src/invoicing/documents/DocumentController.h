@@ -4,18 +4,23 @@
 #include "invoicing/documents/DocumentKind.h"
 #include "invoicing/documents/DocumentRules.h"
 
+#include "db/Value.h"
+
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace versatio::db {
 class Dataset;
-}
+class Statement;
+} // namespace versatio::db
 namespace versatio::app {
 class TData;
 }
@@ -121,6 +126,7 @@ signals:
     void customerChanged();
 
 private:
+    QHash<QString, db::Value> rowByKey(const QString &sql, const db::Value &key);
     void applyCustomerRule(std::int64_t idCliente);
     void loadCustomer(std::int64_t idCliente);
     void fillBankDetails();
@@ -149,6 +155,7 @@ private:
         QString nomeBanca, cc, abi, cab, cin;
     } m_customerBank;
     std::vector<std::int64_t> m_billedJobCards;
+    std::map<QString, std::unique_ptr<db::Statement>> m_keyedReads;
 };
 
 } // namespace versatio::invoicing

@@ -6,6 +6,8 @@
 #include "db/Transaction.h"
 #include "invoicing/documents/DocumentController.h"
 
+#include <QSignalBlocker>
+
 namespace versatio::invoicing {
 
 using db::Value;
@@ -153,15 +155,23 @@ void buildInvoiceFromJobCards(DocumentController &controller, const std::vector<
 {
     std::vector<std::int64_t> billed;
     billed.reserve(cards.size());
-    for (const JobCardCharges &card : cards) {
-        controller.chooseCustomer(card.idCliente);
-        for (const LineValues &l : invoiceLinesForJobCard(card))
-            controller.addLine(l, false);
-        billed.push_back(card.idScheda);
+    {
+        // A window showing the document follows once at the end, not at
+        // every field of every line (the rules do not hang on signals).
+        const QSignalBlocker quietHeader(&controller.header());
+        const QSignalBlocker quietLines(&controller.lines());
+        for (const JobCardCharges &card : cards) {
+            controller.chooseCustomer(card.idCliente);
+            for (const LineValues &l : invoiceLinesForJobCard(card))
+                controller.addLine(l, false);
+            billed.push_back(card.idScheda);
+        }
+        // Once at the end: the same totals as after every line, without
+        // re-adding every line each time.
+        controller.recomputeTotals();
     }
-    // Once at the end: the same totals as after every line, without
-    // re-adding every line each time.
-    controller.recomputeTotals();
+    controller.header().announceRowsReset();
+    controller.lines().announceRowsReset();
     controller.setBilledJobCards(std::move(billed));
 }
 
