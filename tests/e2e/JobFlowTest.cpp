@@ -2,7 +2,8 @@
 // users meet it: a sales person writes a quote from the customer's price
 // list, prints it and sends it; once the quote is approved, a project manager
 // at another desk opens the job card from it, gives the work to a translator,
-// prints and sends the order form and reads the card's margins.
+// prints and sends the order form and reads the card's margins; the
+// administration invoices closed job cards and follows their installments.
 #include "ScriptedPrompter.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
@@ -12,6 +13,14 @@
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "invoicing/documents/DocumentWindows.h"
+#include "invoicing/documents/TDocumentForm.h"
+#include "invoicing/print/DocumentPrinting.h"
+#include "invoicing/receivables/TScadenzeForm.h"
+#include "app/MailHandOff.h"
+#include "reports/PreviewWindow.h"
+#include "ui/LookupComboBox.h"
+#include "ui/SearchPicker.h"
 #include "masterdata/codes/CodeTableWindows.h"
 #include "masterdata/codes/PriceLists.h"
 #include "masterdata/codes/TGetListinoForm.h"
@@ -27,7 +36,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -65,11 +76,12 @@ struct Desk {
         data->connectDatabase();
         login = std::make_unique<app::LoginController>(data->dataset(QStringLiteral("Utenti")), prompter);
         main = std::make_unique<app::TMainForm>(QStringLiteral("1.0.0.0"), *login);
-        // As main() registers them, job cards included.
+        // As main() registers them, job cards and invoices included.
         masterdata::registerCodeTableWindows(*main, *data, prompter);
         masterdata::registerPartyWindows(*main, *data, prompter);
         sales::registerQuoteWindows(*main, *data, prompter);
         sales::registerJobCardWindows(*main, *data, prompter);
+        invoicing::registerInvoicingWindows(*main, *data, prompter);
         main->resize(1280, 860);
         main->show();
         main->userList()->setCurrentText(user.code);
@@ -519,6 +531,156 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
     for (const auto &m : pm.prompter.messages())
         if (m.icon == ui::MessageIcon::Error)
             ADD_FAILURE() << "the project manager saw: " << m.text.toStdString();
+}
+
+// The administration bills closed job cards: "Fattura la ricerca" in the job
+// cards window, three installments, the save, the preview and the mail, then
+// the receivables window pays the first installment.
+TEST_F(JobFlowTest, AnAccountantInvoicesClosedJobCardsAndFollowsTheirDues)
+{
+    ASSERT_TRUE(s_users.count(QStringLiteral("CONTABILITA'"))) << "no accountant among the demo users";
+    FakeMailer mailer(s_folder);
+    Desk desk(s_database, s_folder, s_users.at(QStringLiteral("CONTABILITA'")));
+    ASSERT_TRUE(desk.login->isLoggedIn());
+    for (const char *command : {"Schede", "Fatture", "Scadenze Attive"}) {
+        QAction *a = desk.main->command(QString::fromLatin1(command));
+        ASSERT_TRUE(a && a->isEnabled()) << command;
+    }
+
+    // A customer with closed job cards not yet invoiced, and their year.
+    db::Transaction pickTr(desk.data->database(), QStringLiteral("InvoiceFlowPickTR"), db::Isolation::ReadCommitted);
+    db::Statement pick(pickTr, QStringLiteral("SELECT FIRST 1 IDCLIENTE, EXTRACT(YEAR FROM DATAINIZIO) FROM SCHEDE WHERE "
+                                              "STATO = 'CHIUSO' AND FATTURATO = 'NO' GROUP BY 1, 2 ORDER BY COUNT(*) DESC"));
+    pick.execute();
+    ASSERT_TRUE(pick.next()) << "no closed job card waits for its invoice";
+    const std::int64_t idCliente = pick.value(0).toInt();
+    const int year = static_cast<int>(pick.value(1).toInt());
+    pick.closeCursor();
+    pickTr.rollback();
+
+    // 1. The job cards window: the customer's closed cards not invoiced.
+    desk.main->command(QStringLiteral("Schede"))->trigger();
+    auto *cardsWindow = qobject_cast<sales::TSchedeForm *>(desk.main->documentWindow(QStringLiteral("Schede")));
+    ASSERT_NE(cardsWindow, nullptr);
+    sales::JobCardCriteria criteria;
+    criteria.listaCompleta = false;
+    criteria.year = year;
+    criteria.idCliente = idCliente;
+    criteria.stato = QStringLiteral("CHIUSO");
+    criteria.fatturato = QStringLiteral("NO");
+    ASSERT_TRUE(cardsWindow->controller().search(criteria));
+    db::Dataset &cards = cardsWindow->controller().cards();
+    cards.fetchAll();
+    const int searched = cards.rowCount();
+    ASSERT_GT(searched, 0);
+    std::vector<std::int64_t> cardIds;
+    for (int r = 0; r < searched; ++r)
+        cardIds.push_back(cards.value(r, QStringLiteral("IDSCHEDA")).toInt());
+
+    // 2. "Fattura la ricerca": the invoice window with the cards' lines.
+    QPushButton *invoiceSearch = cardsWindow->button(QStringLiteral("FatturaRicerca"));
+    ASSERT_TRUE(invoiceSearch->isEnabled());
+    invoiceSearch->click();
+    auto *invoice = qobject_cast<invoicing::TFatturaImmediataForm *>(desk.main->documentWindow(QStringLiteral("Fatture")));
+    ASSERT_NE(invoice, nullptr);
+    invoicing::DocumentController &ic = invoice->controller();
+    EXPECT_GE(ic.lines().rowCount(), 2 * searched);   // a heading and at least one charge per card
+    EXPECT_EQ(ic.header().value(QStringLiteral("IDCLIENTE")).toInt(), idCliente);
+    const Money total = ic.header().value(QStringLiteral("TOTALE")).toMoney();
+    ASSERT_FALSE(total.isZero());
+
+    // 3. Three installments: "RI.BA. 30-60-90" picked on the payment page, "Calcola Rate".
+    invoice->showPage(invoicing::DocumentPage::Payment);
+    auto *terms = qobject_cast<ui::LookupComboBox *>(invoice->field(QStringLiteral("CODICEPAGAMENTO")));
+    ASSERT_NE(terms, nullptr);
+    terms->setCurrentKey(QStringLiteral("RIBA306090"));
+    ASSERT_GE(terms->currentIndex(), 0) << "no payment terms in three installments";
+    Q_EMIT terms->activated(terms->currentIndex());
+    invoice->button(QStringLiteral("CalcolaRate"))->click();
+    db::Dataset &dues = ic.installments();
+    ASSERT_EQ(dues.rowCount(), 3);
+    Money split;
+    for (int r = 0; r < 3; ++r)
+        split += dues.value(r, QStringLiteral("VALORERATA")).toMoney();
+    EXPECT_EQ(split, total);
+
+    // 4. "Salva Fattura": numbered next in the year, then "Anteprima" in the print question.
+    const int today = QDate::currentDate().year();
+    const int proposal = scalar(*desk.data, QStringLiteral("SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM FATTURE WHERE "
+                                                           "TIPO = 'I' AND ESTERA = 'NO' AND DATAFAT >= :F AND DATAFAT < :N"),
+                                {{QStringLiteral("F"), db::Value(QDate(today, 1, 1))},
+                                 {QStringLiteral("N"), db::Value(QDate(today + 1, 1, 1))}})
+                             .toInt();
+    desk.prompter.answerNumber(QString::number(proposal));
+    const int idFattura = static_cast<int>(ic.header().value(QStringLiteral("IDFATTURA")).toInt());
+    int previewPages = 0;
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *question = qobject_cast<invoicing::TStampaForm *>(modal)) {
+            asked = question->Titolo->text() == QStringLiteral("Fattura Salvata!");
+            question->findChild<QPushButton *>(QStringLiteral("Anteprima"))->click();
+        } else if (auto *preview = qobject_cast<reports::PreviewWindow *>(modal)) {
+            previewPages = preview->pageCount();
+            preview->reject();
+        }
+    });
+    poll.start();
+    invoice->button(QStringLiteral("SalvaDocumento"))->click();
+    poll.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_GT(previewPages, 0);
+    const std::map<QString, db::Value> invoiceKey = {{QStringLiteral("ID"), db::Value(idFattura)}};
+    EXPECT_EQ(scalar(*desk.data, "SELECT NUMERO FROM FATTURE WHERE IDFATTURA = :ID", invoiceKey).toInt(), proposal);
+    EXPECT_EQ(money(*desk.data, "SELECT TOTALE FROM FATTURE WHERE IDFATTURA = :ID", invoiceKey), total);
+    EXPECT_EQ(scalar(*desk.data, "SELECT COUNT(*) FROM RATESCADENZA WHERE IDFATTURA = :ID", invoiceKey).toInt(), 3);
+    EXPECT_EQ(scalar(*desk.data, "SELECT COUNT(*) FROM SCHEDE WHERE IDFATTURACLIENTE = :ID AND FATTURATO = 'SI'",
+                     invoiceKey).toInt(),
+              searched);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(desk.main->documentWindow(QStringLiteral("Fatture")), nullptr) << "the window closes after the save";
+
+    // 5. The invoice mailed as PDF from the start folder, to the customer's address.
+    ASSERT_TRUE(invoicing::MailDocument(*desk.data, desk.prompter, idFattura,
+                                        [&](const QString &to, const QString &file, const QString &subject,
+                                            const QString &body) {
+                                            return app::SendMailDialog(to, file, desk.main.get(), subject, body, desk.prompter);
+                                        }));
+    const QString mail = mailer.take();
+    EXPECT_TRUE(mail.startsWith(QStringLiteral("mailto:"))) << mail.toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("Fattura_%1_%2_").arg(today).arg(proposal))) << mail.toStdString();
+    const QString email = scalar(*desk.data, "SELECT EMAIL FROM CLIENTI WHERE IDCLIENTE = :C",
+                                 {{QStringLiteral("C"), db::Value(idCliente)}}).toString();
+    if (!email.isEmpty()) {
+        EXPECT_TRUE(mail.contains(email)) << mail.toStdString();
+    }
+
+    // 6. "Scadenze Attive": the customer's unpaid installments; the first one of the invoice paid.
+    desk.main->command(QStringLiteral("Scadenze Attive"))->trigger();
+    auto *receivables = qobject_cast<invoicing::TScadenzeForm *>(desk.main->documentWindow(QStringLiteral("ScadenzeAttive")));
+    ASSERT_NE(receivables, nullptr);
+    receivables->byCustomer()->click();
+    receivables->customerList()->setCurrentKey(idCliente);
+    receivables->button(QStringLiteral("Visualizza"))->click();
+    db::Dataset &listed = receivables->controller().list();
+    listed.fetchAll();
+    int ours = 0;
+    for (int r = 0; r < listed.rowCount(); ++r)
+        ours += listed.value(r, QStringLiteral("IDFATTURA")).toInt() == idFattura;
+    EXPECT_EQ(ours, 3);
+    ASSERT_TRUE(listed.locate(QStringLiteral("IDFATTURA"), idFattura));
+    receivables->button(QStringLiteral("PagaRata"))->click();
+    EXPECT_EQ(scalar(*desk.data, "SELECT COUNT(*) FROM RATESCADENZA WHERE IDFATTURA = :ID AND PAGATA = 'S'", invoiceKey)
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar(*desk.data, "SELECT PAGATO FROM FATTURE WHERE IDFATTURA = :ID", invoiceKey).toString(),
+              QStringLiteral("SI"));
+    for (const auto &m : desk.prompter.messages())
+        if (m.icon == ui::MessageIcon::Error)
+            ADD_FAILURE() << "the accountant saw: " << m.text.toStdString();
 }
 
 } // namespace
