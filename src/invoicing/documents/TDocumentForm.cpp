@@ -62,6 +62,62 @@ QString joined(const Dataset &d, int row, std::initializer_list<const char *> fi
     return parts.join(QStringLiteral(" - "));
 }
 
+// The unit of a line: any text, with the units of the register as
+// suggestions, re-read before the list opens.
+class UnitBox : public QComboBox {
+public:
+    UnitBox(Dataset &units, Dataset &lines, QWidget *parent) : QComboBox(parent), m_units(units), m_lines(lines)
+    {
+        setEditable(true);
+        lineEdit()->setMaxLength(20);
+        reloadItems();
+        for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
+            connect(&lines, signal, this, [this] { load(); });
+        connect(&lines, &Dataset::stateChanged, this, [this] { load(); });
+        connect(&lines, &Dataset::rowsReset, this, [this] { load(); });
+        connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+            if (!m_loading && m_lines.isEditing())
+                m_lines.setValue(QStringLiteral("UM"), text.isEmpty() ? Value() : Value(text));
+        });
+        load();
+    }
+    void showPopup() override
+    {
+        reloadItems();
+        QComboBox::showPopup();
+    }
+
+private:
+    void reloadItems()
+    {
+        const QScopedValueRollback guard(m_loading, true);
+        const QString typed = currentText();
+        try {
+            m_units.refresh();
+        } catch (const std::exception &) {
+            // Not re-read (connection trouble): the units already read still serve.
+        }
+        m_units.fetchAll();
+        clear();
+        for (int r = 0; r < m_units.rowCount(); ++r) {
+            addItem(m_units.value(r, QStringLiteral("UM")).toString());
+            setItemData(r, m_units.value(r, QStringLiteral("SHOWN")).toString(), Qt::ToolTipRole);
+        }
+        setEditText(typed);
+    }
+    void load()
+    {
+        const QScopedValueRollback guard(m_loading, true);
+        setEditText(m_lines.isOpen() && m_lines.currentRow() >= 0 ? m_lines.value(QStringLiteral("UM")).toString()
+                                                                  : QString());
+        setEnabled(m_lines.isEditing());
+    }
+
+    Dataset &m_units;
+    Dataset &m_lines;
+    bool m_loading = false;
+};
+
 void layOutGrid(QTableView *grid)
 {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -286,10 +342,8 @@ QWidget *TDocumentForm::buildLinesPage()
         g->addWidget(w, row, column * 2 + 1);
     };
     put(QStringLiteral("Codice:"), text(b, QStringLiteral("CODICEP")), 0);
-    auto *unit = new QComboBox(editor);
+    auto *unit = new UnitBox(*m_units, lines, editor);
     unit->setObjectName(QStringLiteral("UM"));
-    unit->setEditable(true);   // a unit not in the list may be typed
-    unit->lineEdit()->setMaxLength(20);
     m_fields.insert(QStringLiteral("UM"), unit);
     put(QStringLiteral("UM:"), unit, 1);
     ++row;
@@ -324,29 +378,6 @@ QWidget *TDocumentForm::buildLinesPage()
     g->addWidget(description, 0, 5, row + 1, 1);
     g->setColumnStretch(5, 1);
     g->setColumnMinimumWidth(5, 320);
-
-    // The unit: any text, with the units as suggestions.
-    m_units->fetchAll();
-    for (int r = 0; r < m_units->rowCount(); ++r)
-        unit->addItem(m_units->value(r, QStringLiteral("UM")).toString());
-    for (int r = 0; r < m_units->rowCount(); ++r)
-        unit->setItemData(r, m_units->value(r, QStringLiteral("SHOWN")).toString(), Qt::ToolTipRole);
-    auto loading = std::make_shared<bool>(false);
-    auto loadUnit = [unit, &lines, loading] {
-        const QScopedValueRollback guard(*loading, true);
-        unit->setEditText(lines.isOpen() && lines.currentRow() >= 0 ? lines.value(QStringLiteral("UM")).toString()
-                                                                     : QString());
-        unit->setEnabled(lines.isEditing());
-    };
-    for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
-        connect(&lines, signal, unit, loadUnit);
-    connect(&lines, &Dataset::stateChanged, unit, loadUnit);
-    connect(&lines, &Dataset::rowsReset, unit, loadUnit);
-    connect(unit, &QComboBox::editTextChanged, this, [&lines, loading](const QString &t) {
-        if (!*loading && lines.isEditing())
-            lines.setValue(QStringLiteral("UM"), t.isEmpty() ? Value() : Value(t));
-    });
-    loadUnit();
 
     auto *bars = new QHBoxLayout;
     m_lineBrowseBar = new QWidget(editor);

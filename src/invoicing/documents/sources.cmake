@@ -11,3 +11,6 @@ list(APPEND INVOICING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TDocumentForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWindows.cpp
 )
+list(APPEND INVOICING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentLists.cpp
+)

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "db/Locks.h"
+#include "invoicing/documents/DocumentLists.h"
 
 using namespace versatio;
 using namespace versatio::test;
@@ -363,6 +364,28 @@ TEST_F(DocumentTest, InstallmentsFromThePaymentTerms)
         sum += installments().value(r, "VALORERATA").toMoney();
     EXPECT_EQ(sum, money("100"));
     EXPECT_EQ(installments().value(5, "DATARATA").toDate(), QDate(2019, 6, 15));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentTest, TheDocumentListLabelsEachKind)
+{
+    for (const char *row : {"1, 'I', 1", "2, 'U', 1", "3, 'D', 2", "4, 'N', 1"})
+        exec(QStringLiteral("INSERT INTO FATTURE (IDFATTURA, TIPO, NUMERO, DATAFAT, ESTERA) VALUES (%1, CURRENT_DATE, "
+                            "'NO')")
+                 .arg(QString::fromLatin1(row)));
+    invoicing::installDocumentListRules(data());
+    invoicing::installDocumentListRules(data());   // once is enough
+    db::Dataset &list = data().dataset("FattureList");
+    list.open();
+    list.fetchAll();
+    QStringList labels;
+    for (int r = 0; r < list.rowCount(); ++r)
+        labels << list.value(r, "IDFATTURA").toString() + ':' + list.value(r, "TIPOCALC").toString();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"1:Fat. Immediata", "2:Autofattura", "3:Autofattura"}));
 }
 
 } // namespace

@@ -78,6 +78,10 @@ TEST_F(TDocumentFormTest, PagesLineEditorAndTotals)
     EXPECT_FALSE(form->button("Pagina2")->isEnabled());
 
     QTest::keyClicks(edit(*form, "CODICEP"), "CL01-1");
+    // The unit: one of the register's, or any text.
+    auto *unit = qobject_cast<QComboBox *>(form->field("UM"));
+    QTest::keyClicks(unit->lineEdit(), "PAROLE");
+    EXPECT_EQ(form->controller().lines().value("UM").toString(), "PAROLE");
     QTest::keyClicks(form->findChild<QPlainTextEdit *>("NOMEP"), "TARIFFA PIENA INGLESE -> ITALIANO");
     // Price, quantity and discount take digits and one decimal comma; "." becomes ",".
     QLineEdit *price = edit(*form, "PREZZO");
