@@ -63,21 +63,6 @@ protected:
         AppTest::TearDown();
     }
 
-    void exec(const QString &sql)
-    {
-        db::Transaction tr(connection(), QStringLiteral("Fixture"), db::Isolation::ReadCommitted);
-        db::Statement(tr, sql).execute();
-        tr.commit();
-    }
-    db::Value scalar(const QString &sql)
-    {
-        db::Transaction tr(connection(), QStringLiteral("Read"), db::Isolation::ReadCommitted);
-        db::Statement s(tr, sql);
-        const db::Value v = s.scalar();
-        tr.commit();
-        return v;
-    }
-
     db::Dataset &header() { return controller->header(); }
     db::Dataset &lines() { return controller->lines(); }
     db::Dataset &installments() { return controller->installments(); }

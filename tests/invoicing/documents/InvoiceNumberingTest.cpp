@@ -3,9 +3,6 @@
 #include "db/Transaction.h"
 #include "support/DatabaseTest.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -16,50 +13,18 @@ using namespace versatio;
 
 namespace {
 
-// A copy of the program's database that the worker processes open: through
-// the in-process engine, or through the server on VERSATIO_TEST_SERVER.
-class SharedDatabase {
-public:
-    SharedDatabase()
-    {
-        const QString folder = server() ? qEnvironmentVariable("VERSATIO_TEST_DIR", QStringLiteral("/tmp/versatio-server-tests"))
-                                        : testsupport::testFolder();
-        QDir().mkpath(folder);
-        m_path = QDir(folder).filePath(QStringLiteral("invoices-%1.fdb").arg(QCoreApplication::applicationPid()));
-        QFile::remove(m_path);
-        if (!QFile::copy(testsupport::templateDatabasePath(), m_path))
-            throw std::runtime_error("cannot copy the template database");
-        // The server process must be able to open the copy.
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                          | QFile::ReadOther | QFile::WriteOther);
-    }
-    ~SharedDatabase() { QFile::remove(m_path); }
-    static bool server() { return !qEnvironmentVariableIsEmpty("VERSATIO_TEST_SERVER"); }
-    db::ConnectionSettings settings() const
-    {
-        db::ConnectionSettings s;
-        s.password = db::administratorPassword();
-        s.embedded = !server();
-        s.database = server() ? qEnvironmentVariable("VERSATIO_TEST_SERVER") + QLatin1Char(':') + m_path : m_path;
-        return s;
-    }
-
-private:
-    QString m_path;
-};
-
 // Two workstations saving invoices of the same year at the same time, each
 // accepting the proposed number: every number once, and no gap.
 TEST(InvoiceNumbering, TwoProcessesSavingInvoicesGetDistinctNumbersWithoutGaps)
 {
-    SharedDatabase database;
+    testsupport::SharedTestDatabase database(QStringLiteral("invoices"));
     const db::ConnectionSettings s = database.settings();
     const int each = 8;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(INVOICE_WORKER),
-                 {s.database, s.embedded ? QStringLiteral("embedded") : QStringLiteral("server"), QString::number(each)});
+                 {s.database, database.mode(), QString::number(each)});
         ASSERT_TRUE(p->waitForStarted(10000));
         workers.push_back(std::move(p));
     }
