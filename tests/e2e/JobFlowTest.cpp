@@ -158,6 +158,16 @@ private:
     QString m_script, m_record;
 };
 
+// VERSATIO_SCREENSHOTS=<folder> keeps a picture of the windows looked at.
+void keepPicture(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VERSATIO_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+}
+
 QString pageText(const reports::Document &doc)
 {
     QString all;
@@ -588,6 +598,7 @@ TEST_F(JobFlowTest, AnAccountantInvoicesClosedJobCardsAndFollowsTheirDues)
     EXPECT_EQ(ic.header().value(QStringLiteral("IDCLIENTE")).toInt(), idCliente);
     const Money total = ic.header().value(QStringLiteral("TOTALE")).toMoney();
     ASSERT_FALSE(total.isZero());
+    keepPicture(*desk.main, QStringLiteral("invoice-lines"));
 
     // 3. Three installments: "RI.BA. 30-60-90" picked on the payment page, "Calcola Rate".
     invoice->showPage(invoicing::DocumentPage::Payment);
@@ -603,6 +614,7 @@ TEST_F(JobFlowTest, AnAccountantInvoicesClosedJobCardsAndFollowsTheirDues)
     for (int r = 0; r < 3; ++r)
         split += dues.value(r, QStringLiteral("VALORERATA")).toMoney();
     EXPECT_EQ(split, total);
+    keepPicture(*desk.main, QStringLiteral("invoice-payment"));
 
     // 4. "Salva Fattura": numbered next in the year, then "Anteprima" in the print question.
     const int today = QDate::currentDate().year();
@@ -652,6 +664,9 @@ TEST_F(JobFlowTest, AnAccountantInvoicesClosedJobCardsAndFollowsTheirDues)
     const QString mail = mailer.take();
     EXPECT_TRUE(mail.startsWith(QStringLiteral("mailto:"))) << mail.toStdString();
     EXPECT_TRUE(mail.contains(QStringLiteral("Fattura_%1_%2_").arg(today).arg(proposal))) << mail.toStdString();
+    if (qEnvironmentVariableIsSet("VERSATIO_SCREENSHOTS"))
+        for (const QString &pdf : QDir(s_folder).entryList({QStringLiteral("Fattura_%1_%2_*.pdf").arg(today).arg(proposal)}))
+            QFile::copy(QDir(s_folder).filePath(pdf), QDir(qEnvironmentVariable("VERSATIO_SCREENSHOTS")).filePath("invoice.pdf"));
     const QString email = scalar(*desk.data, "SELECT EMAIL FROM CLIENTI WHERE IDCLIENTE = :C",
                                  {{QStringLiteral("C"), db::Value(idCliente)}}).toString();
     if (!email.isEmpty()) {
@@ -673,6 +688,7 @@ TEST_F(JobFlowTest, AnAccountantInvoicesClosedJobCardsAndFollowsTheirDues)
     EXPECT_EQ(ours, 3);
     ASSERT_TRUE(listed.locate(QStringLiteral("IDFATTURA"), idFattura));
     receivables->button(QStringLiteral("PagaRata"))->click();
+    keepPicture(*desk.main, QStringLiteral("receivables"));
     EXPECT_EQ(scalar(*desk.data, "SELECT COUNT(*) FROM RATESCADENZA WHERE IDFATTURA = :ID AND PAGATA = 'S'", invoiceKey)
                   .toInt(),
               1);
