@@ -4,6 +4,7 @@
 #include "masterdata/parties/PartyWindows.h"
 #include "sales/jobcards/JobCardWindows.h"
 #include "sales/quotes/QuoteWindows.h"
+#include "statistics/turnover/StatisticsWindows.h"
 
 int main(int argc, char **argv)
 {
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&masterdata::registerPartyWindows);
     app::addWindowRegistration(&sales::registerQuoteWindows);
     app::addWindowRegistration(&sales::registerJobCardWindows);
+    app::addWindowRegistration(&statistics::registerStatisticsWindows);
     return app::runProgram(argc, argv);
 }

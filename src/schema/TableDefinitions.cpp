@@ -1,5 +1,7 @@
 #include "schema/TableDefinitions.h"
 
+#include "db/TextSearch.h"
+
 namespace versatio::schema {
 
 ColumnDefinition ColumnDefinition::widenedTo(const char *wider) const
@@ -58,6 +60,13 @@ IndexDefinition yearIndex(const char *name, const char *dateColumn)
 {
     return IndexDefinition{QString::fromLatin1(name), {},
                            QStringLiteral("EXTRACT(YEAR FROM %1)").arg(QLatin1String(dateColumn)), false};
+}
+
+// An index on a text column compared regardless of case and accents, for
+// the searches by prefix (db::startsWithAnyCase) and the lists in that order.
+IndexDefinition anyCaseIndex(const char *name, const char *column)
+{
+    return IndexDefinition{QString::fromLatin1(name), {}, db::anyCase(QString::fromLatin1(column)), false};
 }
 
 // Rows that make no sense without their parent go with it.
@@ -185,7 +194,8 @@ std::vector<TableDefinition> buildTables()
                  {},
                  {index("IX_CLIENTI_RAGIONE", {"RAGIONE", "NOME"}),
                   index("IX_CLIENTI_CODICE", {"CODICECLIENTE", "CODICENUMERICO"}),
-                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"})},
+                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"}),
+                  anyCaseIndex("IX_CLIENTI_RAGIONE_CI", "RAGIONE")},
                  {}});
 
     t.push_back({"REFERENTI",
@@ -592,6 +602,8 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_FATTURA", {"IDFATTURACLIENTE"}),
                   index("IX_SCHEDE_PREVENTIVO", {"IDPREVENTIVO"}),
                   index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"}),
+                  // The statistics sum the invoiced cards by delivery date.
+                  index("IX_SCHEDE_CONSEGNA", {"DATACONSEGNA"}),
                   // The order of the job-card list, re-read whenever a window opens.
                   index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
                                              "PROGRESSIVO"})},
@@ -992,7 +1004,9 @@ std::vector<TableDefinition> buildTables()
                  {"IDMOVIVA", "TIPOREGISTRO"}, {}, {},
                  {index("IX_REGISTROIVA_DATAREG", {"DATAREG", "NUMPROTOCOLLO"}),
                   index("IX_REGISTROIVA_PROTOCOLLO", {"NUMPROTOCOLLO", "DATAREG"}),
-                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"})},
+                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"}),
+                  // The customer and supplier list reads a register by document date.
+                  index("IX_REGISTROIVA_DATADOC", {"TIPOREGISTRO", "DATADOC"})},
                  {}});
 
     // The rows are written after their registration has its identifier; they

@@ -1,0 +1,206 @@
+#include "statistics/turnover/StatisticheController.h"
+
+#include "app/TData.h"
+#include "core/Dates.h"
+#include "db/DatabaseError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "reports/Output.h"
+#include "statistics/turnover/StatisticsPrint.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <filesystem>
+
+namespace versatio::statistics {
+
+namespace {
+
+const QString kAttenzione = QStringLiteral("Attenzione");
+
+QString messageOf(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool untouched(const QString &masked)
+{
+    for (const QChar c : masked)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+StatisticheController::StatisticheController(app::TData &data, ui::Prompter &prompter, StatisticsView view)
+    : m_data(data), m_prompter(prompter), m_view(std::move(view))
+{
+}
+
+StatisticheController::~StatisticheController() = default;
+
+void StatisticheController::clearResult()
+{
+    m_hasResult = false;
+    m_months.clear();
+    emit resultChanged();
+}
+
+bool StatisticheController::readDates(const StatisticsInput &input, StatisticsCriteria &criteria)
+{
+    const auto refuse = [this](const QString &text, const QString &field) {
+        m_prompter.warning(text, kAttenzione);
+        if (m_view.focusField)
+            m_view.focusField(field);
+        return false;
+    };
+    if (untouched(input.dataIniziale))
+        return refuse(QStringLiteral("Inserire almeno una data!"), QStringLiteral("DataIniziale"));
+    criteria.dal = parseItalianDate(input.dataIniziale);
+    if (!criteria.dal)
+        return refuse(QStringLiteral("La data iniziale non è valida: \"%1\" (scrivere gg/mm/aa)").arg(input.dataIniziale),
+                      QStringLiteral("DataIniziale"));
+    if (!untouched(input.dataFinale)) {
+        criteria.al = parseItalianDate(input.dataFinale);
+        if (!criteria.al)
+            return refuse(QStringLiteral("La data finale non è valida: \"%1\" (scrivere gg/mm/aa)").arg(input.dataFinale),
+                          QStringLiteral("DataFinale"));
+    }
+    return true;
+}
+
+bool StatisticheController::search(const StatisticsInput &input)
+{
+    clearResult();
+    StatisticsCriteria criteria;
+    if (input.byDates && !readDates(input, criteria))
+        return false;
+    if (input.byCustomer) {
+        if (!input.idCliente) {
+            m_prompter.warning(QStringLiteral("Scegliere il cliente dall'elenco!"), kAttenzione);
+            if (m_view.focusField)
+                m_view.focusField(QStringLiteral("Cliente"));
+            return false;
+        }
+        criteria.idCliente = input.idCliente;
+    }
+    if (!criteria.any())
+        return false;   // nothing ticked: the chart stays empty, the totals as they were
+    try {
+        db::Transaction &tr = m_data.transaction(QStringLiteral("SchedeTR"));
+        m_months = readStatistics(tr, criteria);
+        m_criteriaText = describe(criteria);
+    } catch (const std::exception &e) {
+        m_months.clear();
+        m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        emit resultChanged();
+        return false;
+    }
+    m_hasResult = true;
+    m_totals = totalsTexts(totalsOf(m_months));
+    emit resultChanged();
+    return true;
+}
+
+QString StatisticheController::describe(const StatisticsCriteria &c) const
+{
+    QStringList parts;
+    if (c.dal && c.al)
+        parts << QStringLiteral("Dal %1 al %2").arg(formatDate(*c.dal), formatDate(*c.al));
+    else if (c.dal)
+        parts << QStringLiteral("Il giorno %1").arg(formatDate(*c.dal));
+    if (c.idCliente) {
+        const std::optional<QString> name =
+            customerName(m_data.transaction(QStringLiteral("ClientiTR")), *c.idCliente);
+        parts << QStringLiteral("Cliente: %1").arg(name.value_or(QString::number(*c.idCliente)));
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+std::vector<CustomerChoice> StatisticheController::customersStartingWith(const QString &prefix) const
+{
+    try {
+        return statistics::customersStartingWith(m_data.transaction(QStringLiteral("ClientiTR")), prefix.trimmed(),
+                                                 kCustomerListRows);
+    } catch (const std::exception &e) {
+        m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        return {};
+    }
+}
+
+reports::Report StatisticheController::report(const QImage &chart) const
+{
+    QString company;
+    try {
+        db::Statement st(m_data.transaction(QStringLiteral("PrivatoTR")), QStringLiteral("SELECT RAGIONE FROM PRIVATO"));
+        company = st.scalar().toString();
+        st.closeCursor();
+    } catch (const std::exception &) {
+        // The heading goes without the company's name.
+    }
+    return statisticsReport({company, m_criteriaText, chart, m_months, m_totals});
+}
+
+QString StatisticheController::askFile(const QString &caption, const QString &name, const QString &filter,
+                                       const QString &suffix)
+{
+    QString path = m_prompter.saveFileName(caption, QDir(m_data.startFolder()).filePath(name), filter);
+    if (path.isEmpty())
+        return {};
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    return path;
+}
+
+bool StatisticheController::savePng(const QImage &chart)
+{
+    const QString caption = QStringLiteral("Salva grafico PNG");
+    const QString path = askFile(caption, QStringLiteral("Statistiche.png"), QStringLiteral("Immagini PNG (*.png)"),
+                                 QStringLiteral(".png"));
+    if (path.isEmpty())
+        return false;
+    // Written beside the target and renamed at the end: a failure leaves no half-written file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !chart.save(&file, "PNG") || !file.commit()) {
+        m_prompter.error(QStringLiteral("Impossibile scrivere il file %1:\n%2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()),
+                         caption);
+        return false;
+    }
+    m_prompter.information(QStringLiteral("Grafico salvato in %1").arg(QDir::toNativeSeparators(path)),
+                           QStringLiteral("Operazione eseguita"));
+    return true;
+}
+
+bool StatisticheController::savePdf(const QImage &chart)
+{
+    const QString caption = QStringLiteral("Salva grafico PDF");
+    const QString path = askFile(caption, QStringLiteral("Statistiche.pdf"), QStringLiteral("Documenti PDF (*.pdf)"),
+                                 QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return false;
+    const reports::Document doc = report(chart).run();
+    // Written beside the target and renamed at the end: a failure leaves no half-written file.
+    const QFileInfo target(path);
+    const QString partial = target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".part"));
+    std::error_code renamed;
+    const bool written = reports::writePdf(doc, partial)
+                         && (std::filesystem::rename(partial.toStdString(), path.toStdString(), renamed), !renamed);
+    if (!written) {
+        QFile::remove(partial);
+        m_prompter.error(QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path)), caption);
+        return false;
+    }
+    m_prompter.information(QStringLiteral("Grafico salvato in %1").arg(QDir::toNativeSeparators(path)),
+                           QStringLiteral("Operazione eseguita"));
+    return true;
+}
+
+} // namespace versatio::statistics
