@@ -1,3 +1,4 @@
+#include "accounting/lists/ListWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "masterdata/codes/CodeTableWindows.h"
@@ -14,5 +15,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&sales::registerQuoteWindows);
     app::addWindowRegistration(&sales::registerJobCardWindows);
     app::addWindowRegistration(&statistics::registerStatisticsWindows);
+    app::addWindowRegistration(&accounting::registerListWindows);
     return app::runProgram(argc, argv);
 }
