@@ -1,5 +1,6 @@
 #include "DemoProgram.h"
 
+#include "accounting/lists/ListWindows.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
 #include "app/TData.h"
@@ -8,6 +9,7 @@
 #include "masterdata/codes/CodeTableWindows.h"
 #include "masterdata/parties/PartyWindows.h"
 #include "sales/quotes/QuoteWindows.h"
+#include "statistics/turnover/StatisticsWindows.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
@@ -68,6 +70,8 @@ DemoProgram::DemoProgram()
     app::addWindowRegistration(&masterdata::registerCodeTableWindows);
     app::addWindowRegistration(&masterdata::registerPartyWindows);
     app::addWindowRegistration(&sales::registerQuoteWindows);
+    app::addWindowRegistration(&statistics::registerStatisticsWindows);
+    app::addWindowRegistration(&accounting::registerListWindows);
     app::registerWindows(*m_main, *m_data, m_prompter);
     m_main->resize(1280, 860);
     m_main->show();

@@ -42,6 +42,7 @@ TListaClientiFornitoriForm::TListaClientiFornitoriForm(app::TData &dataModule, u
     m_year->setObjectName(QStringLiteral("Anno"));
     m_year->setRange(2000, QDate::currentDate().year() + 1);
     m_year->setValue(m_controller->year());
+    m_year->setMinimumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 40);
     top->addWidget(m_year);
     m_generate = new QPushButton(m_controller->generateCaption(), this);
     m_generate->setObjectName(QStringLiteral("GeneraLista"));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
 #include <QVBoxLayout>
 
 namespace versatio::statistics {
@@ -42,6 +43,9 @@ QLineEdit *totalField(const QString &name, QWidget *parent)
     e->setStyleSheet(QStringLiteral("QLineEdit { background: white; font-weight: bold; }"));
     return e;
 }
+
+// The chart's shape on the printed page (277 x 140 mm).
+constexpr QSize kPrintChartSize(1800, 909);
 
 QPushButton *button(const QString &text, QWidget *parent)
 {
@@ -183,8 +187,13 @@ void TStatisticheForm::Stampa()
 {
     if (!m_controller->hasResult())
         return;
-    reports::PreviewWindow preview(m_controller->report(m_chart->image()), this);
+    reports::PreviewWindow preview(m_controller->report(printImage()), this);
     preview.exec();
+}
+
+QImage TStatisticheForm::printImage() const
+{
+    return m_chart->imageAt(kPrintChartSize);
 }
 
 void TStatisticheForm::SalvaPng()
@@ -196,7 +205,7 @@ void TStatisticheForm::SalvaPng()
 void TStatisticheForm::SalvaPdf()
 {
     if (m_controller->hasResult())
-        m_controller->savePdf(m_chart->image());
+        m_controller->savePdf(printImage());
 }
 
 } // namespace versatio::statistics

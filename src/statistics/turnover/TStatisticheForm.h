@@ -45,6 +45,8 @@ public:
     void Stampa();
     void SalvaPng();
     void SalvaPdf();
+    // The chart drawn in the shape of the printed page.
+    QImage printImage() const;
 
 private:
     QWidget *buildCriteria();

@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -15,6 +17,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -89,7 +92,24 @@ TurnoverChartView::TurnoverChartView(QWidget *parent) : QChartView(parent)
     m_noResult->setBrush(QColor(0, 0, 128));
     m_noResult->setZValue(20);
     m_noResult->hide();
+    m_zoomHint = new QGraphicsSimpleTextItem(
+        QStringLiteral("Trascinare sul grafico per ingrandire i mesi e leggerne gli importi"), c);
+    m_zoomHint->setBrush(QColor(0, 0, 128));
+    m_zoomHint->setZValue(20);
+    m_zoomHint->hide();
+
+    // The axes stay for the life of the chart; each result gives them new values.
+    m_axisX = new QBarCategoryAxis(this);
+    m_axisX->setTruncateLabels(false);
+    c->addAxis(m_axisX, Qt::AlignBottom);
+    m_axisY = new QValueAxis(this);
+    m_axisY->setLabelFormat(QStringLiteral("%.0f €"));
+    c->addAxis(m_axisY, Qt::AlignLeft);
+    m_axisX->hide();
+    m_axisY->hide();
     connect(c, &QChart::plotAreaChanged, this, [this] { placeMarks(); });
+    connect(m_axisX, &QBarCategoryAxis::rangeChanged, this, [this] { placeMarks(); });
+    connect(m_axisY, &QValueAxis::rangeChanged, this, [this] { placeMarks(); });
 }
 
 TurnoverChartView::~TurnoverChartView() = default;
@@ -101,16 +121,12 @@ void TurnoverChartView::clear()
         delete m.box;
     }
     m_marks.clear();
-    QChart *c = chart();
-    c->removeAllSeries();
+    chart()->removeAllSeries();
     m_series = nullptr;
     m_sets = {};
-    for (QAbstractAxis *axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
-    m_axisX = nullptr;
-    m_axisY = nullptr;
+    m_axisX->clear();
+    m_axisX->hide();
+    m_axisY->hide();
 }
 
 void TurnoverChartView::setMonths(const std::vector<MonthFigures> &months, bool searched)
@@ -146,28 +162,25 @@ void TurnoverChartView::setMonths(const std::vector<MonthFigures> &months, bool 
         m_series->append(set);
     }
     c->addSeries(m_series);
-    m_axisX = new QBarCategoryAxis;
     m_axisX->append(categories);
-    m_axisX->setLabelsAngle(months.size() > 12 ? -60 : 0);
-    c->addAxis(m_axisX, Qt::AlignBottom);
-    m_series->attachAxis(m_axisX);
-    m_axisY = new QValueAxis;
-    m_axisY->setLabelFormat(QStringLiteral("%.0f €"));
+    m_axisX->setLabelsAngle(months.size() > 12 ? -90 : 0);
+    m_axisY->setTickCount(5);
     m_axisY->setRange(plotted(low), high.isZero() && low.isZero() ? 1.0 : plotted(high));
     m_axisY->applyNiceNumbers();
     // One more step beyond the tallest bars, as room for their marks.
     const qreal step = (m_axisY->max() - m_axisY->min()) / std::max(1, m_axisY->tickCount() - 1);
     m_axisY->setMax(m_axisY->max() + step);
     m_axisY->setTickCount(m_axisY->tickCount() + 1);
-    if (low.isNegative()) {
+    // Below, only when the lowest bar comes near the bottom edge.
+    if (low.isNegative() && plotted(low) - m_axisY->min() < step / 2) {
         m_axisY->setMin(m_axisY->min() - step);
         m_axisY->setTickCount(m_axisY->tickCount() + 1);
     }
-    c->addAxis(m_axisY, Qt::AlignLeft);
+    m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
+    m_axisX->show();
+    m_axisY->show();
     connect(m_series, &QBarSeries::hovered, this, &TurnoverChartView::showToolTip);
-    connect(m_axisX, &QBarCategoryAxis::rangeChanged, this, [this] { placeMarks(); });
-    connect(m_axisY, &QValueAxis::rangeChanged, this, [this] { placeMarks(); });
 
     QFont markFont = font();
     markFont.setPointSizeF(std::max<qreal>(7.0, markFont.pointSizeF() - 1));
@@ -200,15 +213,33 @@ void TurnoverChartView::placeMarks()
         const QRectF r = m_noResult->boundingRect();
         m_noResult->setPos(plot.center() - QPointF(r.width() / 2, r.height() / 2));
     }
-    if (!m_series || m_marks.empty())
+    if (!m_series || m_marks.empty()) {
+        m_zoomHint->hide();
         return;
+    }
+    // Marks wider than their bar (many months on a narrow chart) stand upright
+    // above it, so that neighbouring marks do not cover each other.
+    const qreal barPixels = c->mapToPosition(QPointF(kGroupWidth / kSeriesCount, 0), m_series).x()
+                            - c->mapToPosition(QPointF(0, 0), m_series).x();
+    qreal widest = 0;
+    for (const Mark &m : m_marks)
+        widest = std::max(widest, m.text->boundingRect().width() + 6);
+    const bool upright = widest > barPixels * 1.5;
+    // Bars narrower than a line of text leave no room for their marks: they
+    // come back when a zoom makes the bars wider.
+    const bool crowded = upright && barPixels < QFontMetricsF(m_marks.front().text->font()).height() * 0.9;
+    m_zoomHint->setVisible(crowded);
+    m_zoomHint->setPos(plot.topLeft() + QPointF(8, 4));
+
     std::array<std::vector<BarMark>, kSeriesCount> places;
     std::vector<QPointF> barEnds;
     std::vector<bool> inside;
     for (const Mark &m : m_marks) {
         const qreal x = m.month - kGroupWidth / 2 + (m.series + 0.5) * kGroupWidth / kSeriesCount;
         const QPointF end = c->mapToPosition(QPointF(x, plotted(m.value)), m_series);
-        const QSizeF size = m.text->boundingRect().size() + QSizeF(6, 2);
+        QSizeF size = m.text->boundingRect().size() + QSizeF(6, 2);
+        if (upright)
+            size.transpose();
         const bool below = m.value.isNegative();
         const qreal top = below ? end.y() + kArrowLength : end.y() - kArrowLength - size.height();
         places[static_cast<size_t>(m.series)].push_back({QRectF(QPointF(end.x() - size.width() / 2, top), size), below});
@@ -221,13 +252,16 @@ void TurnoverChartView::placeMarks()
     for (size_t i = 0; i < m_marks.size(); ++i) {
         Mark &m = m_marks[i];
         const BarMark &place = places[static_cast<size_t>(m.series)][next[static_cast<size_t>(m.series)]++];
-        m.box->setRect(QRectF(QPointF(0, 0), place.rect.size()));
-        m.box->setPos(place.rect.topLeft());
+        const QSizeF size = upright ? place.rect.size().transposed() : place.rect.size();
+        m.box->setRect(QRectF(QPointF(0, 0), size));
         m.text->setPos(3, 1);
+        // Turned a quarter to the left, the box's origin is its bottom-left corner.
+        m.box->setRotation(upright ? -90 : 0);
+        m.box->setPos(upright ? place.rect.bottomLeft() : place.rect.topLeft());
         const qreal joint = place.below ? place.rect.top() : place.rect.bottom();
         m.arrow->setLine(QLineF(barEnds[i], QPointF(barEnds[i].x(), joint)));
-        m.box->setVisible(inside[i]);
-        m.arrow->setVisible(inside[i]);
+        m.box->setVisible(inside[i] && !crowded);
+        m.arrow->setVisible(inside[i] && !crowded);
     }
 }
 
@@ -253,8 +287,26 @@ QString TurnoverChartView::toolTipText(int series, int month) const
     return QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(kTitles[series]), meseAnno(m), amount);
 }
 
+QImage TurnoverChartView::imageAt(QSize size, qreal scale) const
+{
+    TurnoverChartView copy;
+    copy.setAttribute(Qt::WA_DontShowOnScreen);
+    copy.setMonths(m_months, !m_months.empty() || m_noResult->isVisible());
+    if (m_series && m_axisX->count() > 0)
+        copy.m_axisX->setRange(m_axisX->min(), m_axisX->max());
+    copy.resize(size);
+    copy.show();
+    copy.chart()->layout()->activate();
+    copy.placeMarks();
+    return copy.image(scale);
+}
+
 QImage TurnoverChartView::image(qreal scale)
 {
+    // The zoom hint speaks to the person at the screen, not to the paper.
+    const bool hint = m_zoomHint->isVisible();
+    m_zoomHint->hide();
+    const auto restore = qScopeGuard([this, hint] { m_zoomHint->setVisible(hint); });
     QImage out((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(scale);
     out.fill(Qt::white);
@@ -310,6 +362,11 @@ std::vector<QRectF> TurnoverChartView::markRects(int series) const
 bool TurnoverChartView::showsNoResult() const
 {
     return m_noResult->isVisible();
+}
+
+bool TurnoverChartView::marksHidden() const
+{
+    return m_zoomHint->isVisible();
 }
 
 void TurnoverChartView::mouseReleaseEvent(QMouseEvent *event)

@@ -34,8 +34,11 @@ public:
     // from a chart that has not been asked for anything.
     void setMonths(const std::vector<MonthFigures> &months, bool searched);
 
-    // The chart as shown, drawn at `scale` times its size (for print and PNG).
+    // The chart as shown, drawn at `scale` times its size (the PNG).
     QImage image(qreal scale = 2.0);
+    // The same months and zoom drawn at another size (the print's shape),
+    // off screen, at `scale` times that size.
+    QImage imageAt(QSize size, qreal scale = 2.5) const;
 
     // What is drawn, for tests.
     QStringList seriesTitles() const;
@@ -48,6 +51,8 @@ public:
     // The tooltip of a bar.
     QString toolTipText(int series, int month) const;
     bool showsNoResult() const;
+    // True while the bars are too narrow for their marks (they show after a zoom).
+    bool marksHidden() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -74,6 +79,7 @@ private:
     std::vector<MonthFigures> m_months;
     std::vector<Mark> m_marks;
     QGraphicsSimpleTextItem *m_noResult = nullptr;
+    QGraphicsSimpleTextItem *m_zoomHint = nullptr;
 };
 
 } // namespace versatio::statistics

@@ -2,6 +2,8 @@
 
 #include "core/Format.h"
 
+#include <algorithm>
+
 namespace versatio::statistics {
 
 namespace {
@@ -11,10 +13,10 @@ Money orZero(const std::optional<Money> &sum)
     return sum.value_or(Money());
 }
 
-bool topLeftInside(const QRectF &a, const QRectF &b)
+// Overlapping, edges touching included.
+bool overlap(const QRectF &a, const QRectF &b)
 {
-    return a.left() <= b.left() && b.left() <= a.left() + a.width() && a.top() <= b.top()
-           && b.top() <= a.top() + a.height();
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
 } // namespace
@@ -52,9 +54,12 @@ void separateMarks(std::array<std::vector<BarMark>, 3> &series)
     for (const auto &[first, second] : pairs) {
         for (const BarMark &a : series[static_cast<size_t>(first)]) {
             for (BarMark &b : series[static_cast<size_t>(second)]) {
-                if (!topLeftInside(a.rect, b.rect))
+                if (!overlap(a.rect, b.rect))
                     continue;
-                b.rect.translate(0, b.below ? kMarkShift : -kMarkShift);
+                if (b.below)
+                    b.rect.moveTop(std::max(b.rect.top() + kMarkShift, a.rect.bottom() + kMarkGap));
+                else
+                    b.rect.moveBottom(std::min(b.rect.bottom() - kMarkShift, a.rect.top() - kMarkGap));
             }
         }
     }

@@ -50,15 +50,17 @@ struct BarMark {
     bool below = false;
 };
 
-// How far a mark that lands on another is moved away from its bar.
+// A mark that lands on another moves away from its bar by at least
+// kMarkShift, and far enough to clear the other mark by kMarkGap.
 inline constexpr double kMarkShift = 20.0;
+inline constexpr double kMarkGap = 2.0;
 
 // Moves the marks that would hide each other. For the series pairs
-// (0, 1), (0, 2), (1, 2) in this order, a mark B of the second series whose
-// top-left corner lies inside a mark A of the first (bounds included) is moved
-// kMarkShift away from its bar; marks of a pair's first series never move, so
-// a mark of the third series may move twice, the second test using its moved
-// place. Series: "Fatturato", "Costi Schede", "Utile / Perdita".
+// (0, 1), (0, 2), (1, 2) in this order, a mark B of the second series that
+// overlaps a mark A of the first is moved away from its bar until it clears A;
+// marks of a pair's first series never move, so a mark of the third series may
+// move twice, the second test using its moved place. Series: "Fatturato",
+// "Costi Schede", "Utile / Perdita".
 void separateMarks(std::array<std::vector<BarMark>, 3> &series);
 
 } // namespace versatio::statistics

@@ -1,5 +1,7 @@
 #include "StatisticsFixture.h"
 
+#include "statistics/turnover/OriginalStatisticsQuery.h"
+
 #include "reports/Report.h"
 #include "statistics/turnover/StatisticheController.h"
 
@@ -11,7 +13,6 @@
 namespace versatio::statistics {
 namespace {
 
-using Kind = test::ScriptedPrompter::Kind;
 
 // "3/2011 1500,50 100,00 430,00" per month; an empty sum shows as "-".
 QStringList described(const std::vector<MonthFigures> &months)
@@ -86,6 +87,24 @@ TEST_F(StatisticsControllerTest, MonthsSumInvoicesCreditNotesAndInvoicedCardsWit
     EXPECT_EQ(controller->totals().totImponibile, QStringLiteral("0,00"));
     EXPECT_EQ(controller->totals().totSpese, QStringLiteral("0,00"));
     EXPECT_EQ(controller->totals().utilePerdita, QStringLiteral("0,00"));
+}
+
+TEST_F(StatisticsControllerTest, TheMonthsAreThoseOfTheQueryAsFirstWritten)
+{
+    const auto d = [](int y, int m, int day) { return std::optional<QDate>(QDate(y, m, day)); };
+    const StatisticsCriteria cases[] = {
+        {d(2011, 3, 1), d(2011, 5, 31), std::nullopt}, {d(2011, 3, 5), std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, 1},               {std::nullopt, std::nullopt, 2},
+        {d(2011, 1, 1), d(2012, 12, 31), 1},           {d(2011, 1, 1), d(2012, 12, 31), std::nullopt},
+        {d(2011, 12, 31), d(2011, 1, 1), std::nullopt},
+    };
+    db::Transaction &tr = data().transaction(QStringLiteral("SchedeTR"));
+    for (const StatisticsCriteria &c : cases) {
+        const std::vector<MonthFigures> ours = readStatistics(tr, c);
+        const std::vector<MonthFigures> original = original::readOriginalStatistics(tr, c);
+        EXPECT_TRUE(original::sameMonths(ours, original)) << described(ours).join(QStringLiteral("; ")).toStdString() << " <> "
+                                      << described(original).join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 TEST_F(StatisticsControllerTest, TotalsFollowTheResultAndAnEmptySearchKeepsThem)

@@ -40,6 +40,7 @@ protected:
     {
         form->findChild<QPushButton *>(QStringLiteral("Cerca"))->click();
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // VERSATIO_SCREENSHOTS=<folder> keeps a picture of the window.
     void screenshot(const QString &name)

@@ -53,7 +53,7 @@ TEST(TurnoverRulesTest, TotalsTakeCreditNotesOffAndShowCostsWithoutGrouping)
     EXPECT_EQ(loss.utilePerdita, QStringLiteral("-1.400,50"));
 }
 
-TEST(TurnoverRulesTest, MarksThatLandOnAnotherMoveAwayFromTheirBar)
+TEST(TurnoverRulesTest, MarksThatLandOnAnotherMoveAwayFromTheirBarUntilClear)
 {
     const QSizeF size(60, 15);
     const auto at = [&](double x, double y, bool below = false) { return BarMark{QRectF(QPointF(x, y), size), below}; };
@@ -63,15 +63,17 @@ TEST(TurnoverRulesTest, MarksThatLandOnAnotherMoveAwayFromTheirBar)
         std::array<double, 3> expectedTops;   // of the first mark of each series
     } cases[] = {
         {"apart", {{{at(0, 100)}, {at(100, 100)}, {at(200, 100)}}}, {100, 100, 100}},
-        {"costs on turnover", {{{at(0, 100)}, {at(30, 105)}, {at(200, 100)}}}, {100, 85, 100}},
-        // Top-left above the other mark: not inside, left where it is.
-        {"costs just above", {{{at(0, 100)}, {at(30, 95)}, {at(200, 100)}}}, {100, 95, 100}},
-        // Bounds count as inside.
-        {"on the corner", {{{at(0, 100)}, {at(60, 115)}, {at(200, 100)}}}, {100, 95, 100}},
+        // At least 20 up...
+        {"costs just under turnover", {{{at(0, 100)}, {at(30, 101)}, {at(200, 100)}}}, {100, 81, 100}},
+        // ... and as far as it takes to clear the other mark.
+        {"costs low on turnover", {{{at(0, 100)}, {at(30, 110)}, {at(200, 100)}}}, {100, 83, 100}},
+        {"costs reaching into turnover from above", {{{at(0, 100)}, {at(30, 90)}, {at(200, 100)}}}, {100, 70, 100}},
+        {"edges touching", {{{at(0, 100)}, {at(60, 115)}, {at(200, 100)}}}, {100, 83, 100}},
         // The profit mark is tested against turnover, then (moved) against costs.
-        {"profit moved twice", {{{at(0, 100)}, {at(40, 70)}, {at(45, 100)}}}, {100, 70, 60}},
+        {"profit moved twice", {{{at(0, 100)}, {at(40, 70)}, {at(45, 100)}}}, {100, 70, 53}},
         // A loss hangs under its bar and moves further down.
         {"loss", {{{at(0, 300, true)}, {at(200, 100)}, {at(20, 305, true)}}}, {300, 100, 325}},
+        {"loss far into the other", {{{at(0, 300, true)}, {at(200, 100)}, {at(20, 290, true)}}}, {300, 100, 317}},
     };
     for (Case &c : cases) {
         separateMarks(c.marks);
@@ -89,8 +91,8 @@ TEST(TurnoverRulesTest, EveryMarkOfTheFirstSeriesIsComparedWithEveryMarkOfTheSec
         std::vector<BarMark>{},
     };
     separateMarks(marks);
-    EXPECT_DOUBLE_EQ(marks[1][0].rect.top(), 35);
-    EXPECT_DOUBLE_EQ(marks[1][1].rect.top(), 90);
+    EXPECT_DOUBLE_EQ(marks[1][0].rect.top(), 33);
+    EXPECT_DOUBLE_EQ(marks[1][1].rect.top(), 83);
     EXPECT_DOUBLE_EQ(marks[0][0].rect.top(), 100);
     EXPECT_DOUBLE_EQ(marks[0][1].rect.top(), 50);
 }
