@@ -13,11 +13,14 @@ ListQuery listQuery(ListRegister which, int year)
     // The rows are joined to their registration by identifier AND register:
     // registrations of the two registers may share an identifier. A missing
     // deferral flag or VAT share counts as "not deferred" and 0.
+    // The join reads the year's registrations by document date and then their
+    // rows; "+ 0" and "|| ''" keep the optimizer from walking every row of the
+    // register and looking its registration up (seconds instead of one).
     QString sql = QStringLiteral(
         "SELECT R.CODICESOGGETTO, R.DF, ER.CODICEIVA, SUM(ER.IMPONIBILE) AS TOTIMPONIBILE, "
         "SUM(COALESCE(ER.IMPORTO, 0) + COALESCE(ER.IMPORTOINDETRAIBILE, 0)) AS TOTIVA "
-        "FROM ELEMENTIREGISTROIVA ER "
-        "JOIN REGISTROIVA R ON ER.IDMOVIVA = R.IDMOVIVA AND ER.TIPOREGISTRO = R.TIPOREGISTRO "
+        "FROM REGISTROIVA R "
+        "JOIN ELEMENTIREGISTROIVA ER ON ER.IDMOVIVA = R.IDMOVIVA + 0 AND ER.TIPOREGISTRO = R.TIPOREGISTRO || '' "
         "JOIN CODICIIVA CI ON ER.CODICEIVA = CI.CODICEIVA "
         "WHERE R.TIPOREGISTRO = :REGISTRO AND R.DATADOC >= :FIRST AND R.DATADOC < :NEXT "
         "AND COALESCE(R.DIFFERITA, 'N') <> 'P' AND CI.ESCLUDILISTACF = 'NO' ");
