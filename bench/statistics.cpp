@@ -6,6 +6,7 @@
 // rows, totals) and the same statement run by isql-fb, each the median of
 // RUNS runs (default 5) after one warm-up, and their ratio; then the time from
 // "Cerca" to the chart drawn in the window.
+#include "ConsolePrompter.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Statement.h"
@@ -13,7 +14,6 @@
 #include "statistics/turnover/StatisticheController.h"
 #include "statistics/turnover/TStatisticheForm.h"
 #include "statistics/turnover/TurnoverChartView.h"
-#include "ui/Prompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,22 +33,6 @@
 using namespace versatio;
 
 namespace {
-
-// Any message would mean the search did not run as a user's would.
-class FailingPrompter : public ui::Prompter {
-public:
-    int shown = 0;
-    void message(const QString &text, const QString &, ui::MessageIcon) override
-    {
-        ++shown;
-        std::fprintf(stderr, "messaggio: %s\n", qPrintable(text));
-    }
-    bool question(const QString &, const QString &) override { return ++shown, false; }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
 
 double medianOf(std::vector<double> v)
 {
@@ -139,7 +123,7 @@ int main(int argc, char **argv)
     settings.database = path;
     settings.embedded = true;
     settings.password = db::administratorPassword();
-    FailingPrompter prompter;
+    bench::ConsolePrompter prompter;
 
     std::vector<Case> cases;
     {

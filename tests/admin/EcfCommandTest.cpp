@@ -1,6 +1,7 @@
 // The list file from the command line: the same bytes as the window writes,
 // a clear message and a non-zero exit on bad arguments, no file left behind.
 
+#include "AdminRun.h"
 #include "accounting/lists/ListFileData.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -13,24 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace versatio;
 
 namespace {
 
-struct EcfRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-EcfRun ecf(const QStringList &args)
+test::AdminRun ecf(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(VERSATIO_ADMIN_EXE), QStringList{QStringLiteral("ecf")} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runAdmin(QStringList{QStringLiteral("ecf")} + args);
 }
 
 // A working folder whose database holds one sale and one purchase of 2023.
@@ -65,7 +56,7 @@ TEST(EcfCommand, WritesTheSameFileAsTheWindow)
 {
     const QString dir = workingFolder();
     const QString target = dir + QStringLiteral("/lista.ecf");
-    const EcfRun r = ecf({dir, QStringLiteral("--year"), QStringLiteral("2023"), target});
+    const test::AdminRun r = ecf({dir, QStringLiteral("--year"), QStringLiteral("2023"), target});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("1 clienti, 1 fornitori"))) << r.out.toStdString();
 
@@ -107,7 +98,7 @@ TEST(EcfCommand, BadArgumentsAreRefusedWithAMessageAndNoFile)
          "Impossibile scrivere"},
     };
     for (const Case &c : cases) {
-        const EcfRun r = ecf(c.args);
+        const test::AdminRun r = ecf(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
     }

@@ -2,6 +2,7 @@
 // last two years and of one customer, printed and saved, and the customer and
 // supplier list file of a year, each opened from the main window.
 #include "DemoProgram.h"
+#include "ModalAnswer.h"
 
 #include "accounting/lists/ListaClientiFornitoriController.h"
 #include "accounting/lists/TListaClientiFornitoriForm.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,25 +29,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace versatio;
 
 namespace {
 
-class AccountingOfficeTest : public ::testing::Test {
+class AccountingOfficeTest : public test::DemoProgramTest {
 protected:
-    static void TearDownTestSuite() { test::DemoProgram::shutDown(); }
-
-    void SetUp() override
-    {
-        test::DemoProgram &program = test::DemoProgram::instance();
-        ASSERT_TRUE(program.ready()) << program.failure().toStdString();
-        program.prompter().clear();
-    }
-    test::DemoProgram &program() { return test::DemoProgram::instance(); }
-    app::TMainForm &frame() { return program().main(); }
-    app::TData &data() { return program().data(); }
     test::ScriptedPrompter &prompter() { return program().prompter(); }
 
     qint64 scalar(const QString &sql)
@@ -165,31 +153,18 @@ TEST_F(AccountingOfficeTest, TheListFileOfAYearHasWholeRecordsAndTotalsThatAddUp
     const int year = static_cast<int>(scalar(QStringLiteral("SELECT MAX(EXTRACT(YEAR FROM DATADOC)) FROM REGISTROIVA")));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lista.ecf"));
-    bool seen = false;
     int purchaseRows = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    const QDeadlineTimer deadline(15000);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *form = qobject_cast<accounting::TListaClientiFornitoriForm *>(QApplication::activeModalWidget());
-        if (!form) {
-            if (deadline.hasExpired())
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        seen = true;
-        form->yearBox()->setValue(year);
-        form->GeneraListaAcquisto();
-        purchaseRows = form->grid()->model()->rowCount();
-        screenshot(*form, QStringLiteral("lista-clienti-fornitori"));
-        prompter().answerFile(path);
-        form->GeneraLista();
-        form->findChild<QPushButton *>(QStringLiteral("Esci"))->click();
-    });
-    poll.start();
-    command->trigger();
-    poll.stop();
+    const bool seen = test::answerModal<accounting::TListaClientiFornitoriForm>(
+        [command] { command->trigger(); },
+        [&](accounting::TListaClientiFornitoriForm &form) {
+            form.yearBox()->setValue(year);
+            form.GeneraListaAcquisto();
+            purchaseRows = form.grid()->model()->rowCount();
+            screenshot(form, QStringLiteral("lista-clienti-fornitori"));
+            prompter().answerFile(path);
+            form.GeneraLista();
+            form.findChild<QPushButton *>(QStringLiteral("Esci"))->click();
+        });
     ASSERT_TRUE(seen);
     EXPECT_EQ(prompter().last().caption, QStringLiteral("Operazione eseguita"));
     EXPECT_GT(purchaseRows, 0);

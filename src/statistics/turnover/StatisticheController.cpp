@@ -29,14 +29,6 @@ QString messageOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-bool untouched(const QString &masked)
-{
-    for (const QChar c : masked)
-        if (c.isDigit())
-            return false;
-    return true;
-}
-
 } // namespace
 
 StatisticheController::StatisticheController(app::TData &data, ui::Prompter &prompter, StatisticsView view)
@@ -61,13 +53,13 @@ bool StatisticheController::readDates(const StatisticsInput &input, StatisticsCr
             m_view.focusField(field);
         return false;
     };
-    if (untouched(input.dataIniziale))
+    if (isUntypedDate(input.dataIniziale))
         return refuse(QStringLiteral("Inserire almeno una data!"), QStringLiteral("DataIniziale"));
     criteria.dal = parseItalianDate(input.dataIniziale);
     if (!criteria.dal)
         return refuse(QStringLiteral("La data iniziale non è valida: \"%1\" (scrivere gg/mm/aa)").arg(input.dataIniziale),
                       QStringLiteral("DataIniziale"));
-    if (!untouched(input.dataFinale)) {
+    if (!isUntypedDate(input.dataFinale)) {
         criteria.al = parseItalianDate(input.dataFinale);
         if (!criteria.al)
             return refuse(QStringLiteral("La data finale non è valida: \"%1\" (scrivere gg/mm/aa)").arg(input.dataFinale),
@@ -148,59 +140,50 @@ reports::Report StatisticheController::report(const QImage &chart) const
     return statisticsReport({company, m_criteriaText, chart, m_months, m_totals});
 }
 
-QString StatisticheController::askFile(const QString &caption, const QString &name, const QString &filter,
-                                       const QString &suffix)
+bool StatisticheController::saveChart(const QString &caption, const QString &name, const QString &filter,
+                                      const std::function<bool(const QString &path)> &write)
 {
+    const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('.')));
     QString path = m_prompter.saveFileName(caption, QDir(m_data.startFolder()).filePath(name), filter);
     if (path.isEmpty())
-        return {};
+        return false;
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
-    return path;
-}
-
-bool StatisticheController::savePng(const QImage &chart)
-{
-    const QString caption = QStringLiteral("Salva grafico PNG");
-    const QString path = askFile(caption, QStringLiteral("Statistiche.png"), QStringLiteral("Immagini PNG (*.png)"),
-                                 QStringLiteral(".png"));
-    if (path.isEmpty())
-        return false;
-    // Written beside the target and renamed at the end: a failure leaves no half-written file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !chart.save(&file, "PNG") || !file.commit()) {
-        m_prompter.error(QStringLiteral("Impossibile scrivere il file %1:\n%2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()),
-                         caption);
-        return false;
-    }
-    m_prompter.information(QStringLiteral("Grafico salvato in %1").arg(QDir::toNativeSeparators(path)),
-                           QStringLiteral("Operazione eseguita"));
-    return true;
-}
-
-bool StatisticheController::savePdf(const QImage &chart)
-{
-    const QString caption = QStringLiteral("Salva grafico PDF");
-    const QString path = askFile(caption, QStringLiteral("Statistiche.pdf"), QStringLiteral("Documenti PDF (*.pdf)"),
-                                 QStringLiteral(".pdf"));
-    if (path.isEmpty())
-        return false;
-    const reports::Document doc = report(chart).run();
-    // Written beside the target and renamed at the end: a failure leaves no half-written file.
-    const QFileInfo target(path);
-    const QString partial = target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".part"));
-    std::error_code renamed;
-    const bool written = reports::writePdf(doc, partial)
-                         && (std::filesystem::rename(partial.toStdString(), path.toStdString(), renamed), !renamed);
-    if (!written) {
-        QFile::remove(partial);
+    if (!write(path)) {
         m_prompter.error(QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path)), caption);
         return false;
     }
     m_prompter.information(QStringLiteral("Grafico salvato in %1").arg(QDir::toNativeSeparators(path)),
                            QStringLiteral("Operazione eseguita"));
     return true;
+}
+
+bool StatisticheController::savePng(const QImage &chart)
+{
+    return saveChart(QStringLiteral("Salva grafico PNG"), QStringLiteral("Statistiche.png"),
+                     QStringLiteral("Immagini PNG (*.png)"), [&chart](const QString &path) {
+                         // Written beside the target and renamed at the end: a failure leaves no half-written file.
+                         QSaveFile file(path);
+                         return file.open(QIODevice::WriteOnly) && chart.save(&file, "PNG") && file.commit();
+                     });
+}
+
+bool StatisticheController::savePdf(const QImage &chart)
+{
+    return saveChart(QStringLiteral("Salva grafico PDF"), QStringLiteral("Statistiche.pdf"),
+                     QStringLiteral("Documenti PDF (*.pdf)"), [this, &chart](const QString &path) {
+                         const reports::Document doc = report(chart).run();
+                         // Written beside the target and renamed at the end: a failure leaves no half-written file.
+                         const QFileInfo target(path);
+                         const QString partial =
+                             target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".part"));
+                         std::error_code renamed;
+                         if (reports::writePdf(doc, partial)
+                             && (std::filesystem::rename(partial.toStdString(), path.toStdString(), renamed), !renamed))
+                             return true;
+                         QFile::remove(partial);
+                         return false;
+                     });
 }
 
 } // namespace versatio::statistics

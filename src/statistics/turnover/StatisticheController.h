@@ -81,7 +81,10 @@ private:
     void clearResult();
     bool readDates(const StatisticsInput &input, StatisticsCriteria &criteria);
     QString describe(const StatisticsCriteria &criteria) const;
-    QString askFile(const QString &caption, const QString &name, const QString &filter, const QString &suffix);
+    // Asks for the file (in the start folder, `name` proposed, its suffix added
+    // when missing), writes it with `write` and says how it went.
+    bool saveChart(const QString &caption, const QString &name, const QString &filter,
+                   const std::function<bool(const QString &path)> &write);
 
     app::TData &m_data;
     ui::Prompter &m_prompter;
