@@ -12,11 +12,11 @@
 #include "db/Transaction.h"
 #include "reports/Output.h"
 #include "reports/Report.h"
-#include "statistics/turnover/CustomerSearchBox.h"
 #include "statistics/turnover/OriginalStatisticsQuery.h"
 #include "statistics/turnover/StatisticheController.h"
 #include "statistics/turnover/TStatisticheForm.h"
 #include "statistics/turnover/TurnoverChartView.h"
+#include "ui/SearchPicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,14 +108,14 @@ TEST_F(AccountingOfficeTest, TheChartOfTheLastTwoYearsAndOfOneCustomerIsShownPri
     tr.rollback();
     window->dateCriterion()->click();
     window->customerCriterion()->click();
-    statistics::CustomerSearchBox *box = window->customerList();
-    QTest::keyClicks(box, name.left(6).toLower());
+    ui::SearchPicker *box = window->customerList();
+    QTest::keyClicks(box->lineEdit(), name.left(6).toLower());
     int row = -1;
-    for (int r = 0; r < box->listRows() && row < 0; ++r)
-        if (box->listView()->model()->index(r, 0).data().toString() == name)
+    for (int r = 0; r < box->offeredRows() && row < 0; ++r)
+        if (box->offered()->item(r, 0)->text() == name)
             row = r;
     ASSERT_GE(row, 0) << name.toStdString();
-    box->choose(row);
+    box->chooseOffered(row);
     search(*window);
     screenshot(frame(), QStringLiteral("statistiche-cliente"));
     ASSERT_FALSE(c.months().empty());

@@ -101,6 +101,19 @@ bool StatisticheController::search(const StatisticsInput &input)
     return true;
 }
 
+QString StatisticheController::customerName(std::int64_t idCliente) const
+{
+    db::Statement st(m_data.transaction(QStringLiteral("ClientiTR")),
+                     QStringLiteral("SELECT RAGIONE, NOME FROM CLIENTI WHERE IDCLIENTE = :IDCLIENTE"));
+    st.bind(QStringLiteral("IDCLIENTE"), idCliente);
+    st.execute();
+    if (!st.next())
+        return QString::number(idCliente);
+    const QString name = (st.value(0).toString() + QLatin1Char(' ') + st.value(1).toString()).trimmed();
+    st.closeCursor();
+    return name;
+}
+
 QString StatisticheController::describe(const StatisticsCriteria &c) const
 {
     QStringList parts;
@@ -109,22 +122,9 @@ QString StatisticheController::describe(const StatisticsCriteria &c) const
     else if (c.dal)
         parts << QStringLiteral("Il giorno %1").arg(formatDate(*c.dal));
     if (c.idCliente) {
-        const std::optional<QString> name =
-            customerName(m_data.transaction(QStringLiteral("ClientiTR")), *c.idCliente);
-        parts << QStringLiteral("Cliente: %1").arg(name.value_or(QString::number(*c.idCliente)));
+        parts << QStringLiteral("Cliente: %1").arg(customerName(*c.idCliente));
     }
     return parts.join(QStringLiteral(" · "));
-}
-
-std::vector<CustomerChoice> StatisticheController::customersStartingWith(const QString &prefix) const
-{
-    try {
-        return statistics::customersStartingWith(m_data.transaction(QStringLiteral("ClientiTR")), prefix.trimmed(),
-                                                 kCustomerListRows);
-    } catch (const std::exception &e) {
-        m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
-        return {};
-    }
 }
 
 reports::Report StatisticheController::report(const QImage &chart) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "statistics/turnover/CustomerSearch.h"
 #include "statistics/turnover/TurnoverQuery.h"
 #include "statistics/turnover/TurnoverRules.h"
 
@@ -63,10 +62,6 @@ public:
     // What the result covers, in words, for the print.
     const QString &criteriaText() const { return m_criteriaText; }
 
-    // The customer list of the criteria: names starting with `prefix`.
-    std::vector<CustomerChoice> customersStartingWith(const QString &prefix) const;
-    static constexpr int kCustomerListRows = 200;
-
     // The chart (an image of it) with the criteria, the months and the totals.
     reports::Report report(const QImage &chart) const;
     // Ask for a file and write the chart; false when cancelled or not written.
@@ -81,6 +76,8 @@ private:
     void clearResult();
     bool readDates(const StatisticsInput &input, StatisticsCriteria &criteria);
     QString describe(const StatisticsCriteria &criteria) const;
+    // "RAGIONE NOME" of the customer, read by key.
+    QString customerName(std::int64_t idCliente) const;
     // Asks for the file (in the start folder, `name` proposed, its suffix added
     // when missing), writes it with `write` and says how it went.
     bool saveChart(const QString &caption, const QString &name, const QString &filter,

@@ -2,10 +2,10 @@
 
 #include "app/TData.h"
 #include "reports/PreviewWindow.h"
-#include "statistics/turnover/CustomerSearchBox.h"
 #include "statistics/turnover/StatisticheController.h"
 #include "statistics/turnover/TurnoverChartView.h"
 #include "ui/DateEditBinding.h"
+#include "ui/SearchPicker.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -23,7 +23,7 @@ namespace {
 
 // Fields of a criterion that is not ticked are silver; their text stays readable.
 const QString kCriteriaStyle = QStringLiteral(
-    "QLineEdit:disabled { background: rgb(192, 192, 192); color: rgb(48, 48, 48); }");
+    "QLineEdit:disabled, QComboBox:disabled { background: rgb(192, 192, 192); color: rgb(48, 48, 48); }");
 
 QLineEdit *dateField(const QString &name, QWidget *parent)
 {
@@ -44,6 +44,18 @@ QLineEdit *totalField(const QString &name, QWidget *parent)
     return e;
 }
 
+// The customers as the criteria list them, searched by the start of the name.
+ui::PickerSource customerSource()
+{
+    ui::PickerSource s;
+    s.table = QStringLiteral("CLIENTI");
+    s.key = QStringLiteral("IDCLIENTE");
+    s.shown = {QStringLiteral("RAGIONE"), QStringLiteral("NOME"), QStringLiteral("CITTA"), QStringLiteral("INDIRIZZO")};
+    s.searched = {QStringLiteral("RAGIONE")};
+    s.separator = QStringLiteral(" ");
+    return s;
+}
+
 // The chart's shape on the printed page (277 x 140 mm).
 constexpr QSize kPrintChartSize(1800, 909);
 
@@ -57,7 +69,7 @@ QPushButton *button(const QString &text, QWidget *parent)
 } // namespace
 
 TStatisticheForm::TStatisticheForm(app::TData &dataModule, ui::Prompter &prompter, QWidget *parent)
-    : app::TTemplateForm(QStringLiteral(" STATISTICHE FATTURATO"), parent), m_data(dataModule), m_prompter(prompter)
+    : app::TTemplateForm(QStringLiteral(" STATISTICHE FATTURATO"), parent), m_data(dataModule)
 {
     setWindowTitle(QStringLiteral("StatisticheForm"));
     StatisticsView view;
@@ -97,9 +109,9 @@ QWidget *TStatisticheForm::buildCriteria()
     m_dataFinale = dateField(QStringLiteral("DataFinale"), group);
     m_r2 = new QCheckBox(QStringLiteral("Cognome/Ragione:"), group);
     m_r2->setObjectName(QStringLiteral("R2"));
-    m_customer = new CustomerSearchBox(
-        [this](const QString &prefix) { return m_controller->customersStartingWith(prefix); }, group);
+    m_customer = new ui::SearchPicker(group);
     m_customer->setObjectName(QStringLiteral("ragioneFattureCB"));
+    m_customer->setSource(m_data.transaction(QStringLiteral("ClientiTR")), customerSource());
     m_customer->setMinimumWidth(320);
     auto *cerca = button(QStringLiteral("Cerca"), group);
     cerca->setDefault(true);
@@ -168,7 +180,8 @@ void TStatisticheForm::searchStatistics()
     input.dataIniziale = ui::DateEditBinding::maskedText(m_dataIniziale);
     input.dataFinale = ui::DateEditBinding::maskedText(m_dataFinale);
     input.byCustomer = m_r2->isChecked();
-    input.idCliente = m_customer->chosenId();
+    if (const db::Value key = m_customer->currentKey(); !key.isNull())
+        input.idCliente = key.toInt();
     m_controller->search(input);
 }
 

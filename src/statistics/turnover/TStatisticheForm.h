@@ -13,11 +13,11 @@ class TData;
 }
 namespace versatio::ui {
 class Prompter;
+class SearchPicker;
 }
 
 namespace versatio::statistics {
 
-class CustomerSearchBox;
 class StatisticheController;
 class TurnoverChartView;
 
@@ -31,7 +31,7 @@ public:
 
     StatisticheController &controller() const { return *m_controller; }
     TurnoverChartView *chartView() const { return m_chart; }
-    CustomerSearchBox *customerList() const { return m_customer; }
+    ui::SearchPicker *customerList() const { return m_customer; }
     QCheckBox *dateCriterion() const { return m_r1; }
     QCheckBox *customerCriterion() const { return m_r2; }
     QLineEdit *dataIniziale() const { return m_dataIniziale; }
@@ -54,11 +54,10 @@ private:
     void showResult();
 
     app::TData &m_data;
-    ui::Prompter &m_prompter;
     std::unique_ptr<StatisticheController> m_controller;
     QCheckBox *m_r1 = nullptr, *m_r2 = nullptr;
     QLineEdit *m_dataIniziale = nullptr, *m_dataFinale = nullptr;
-    CustomerSearchBox *m_customer = nullptr;
+    ui::SearchPicker *m_customer = nullptr;
     QLineEdit *m_totImponibile = nullptr, *m_totSpese = nullptr, *m_utilePerdita = nullptr;
     QPushButton *m_stampa = nullptr, *m_png = nullptr, *m_pdf = nullptr;
     TurnoverChartView *m_chart = nullptr;

@@ -160,27 +160,6 @@ TEST_F(StatisticsControllerTest, WrongCriteriaStopWithAMessageAndTheCursorOnTheF
     }
 }
 
-TEST_F(StatisticsControllerTest, TheCustomerListFindsNamesByTheirStartRegardlessOfCaseAndAccents)
-{
-    const auto names = [this](const char *prefix) {
-        QStringList out;
-        for (const CustomerChoice &c : controller->customersStartingWith(QString::fromUtf8(prefix)))
-            out << c.ragione;
-        return out;
-    };
-    const QStringList acme = names("acme");
-    EXPECT_EQ(acme.size(), 2);
-    EXPECT_TRUE(acme.contains(QStringLiteral("Àcme Traduzioni Srl")) && acme.contains(QStringLiteral("Acme Due Spa")));
-    EXPECT_EQ(names("ACME"), acme);
-    EXPECT_EQ(names("Àcme t"), QStringList{QStringLiteral("Àcme Traduzioni Srl")});
-    EXPECT_EQ(names("bet"), QStringList{QStringLiteral("Beta Lavori")});
-    EXPECT_TRUE(names("zz").isEmpty());
-    // An empty text lists the first customers, the agency's own row among them.
-    EXPECT_GE(names("").size(), 3);
-    // Wildcards are plain text.
-    EXPECT_TRUE(names("%").isEmpty());
-}
-
 TEST_F(StatisticsControllerTest, ThePrintCarriesTheChartTheTotalsAndTheMonths)
 {
     ASSERT_TRUE(controller->search(dates("01/01/11", "31/12/12")));

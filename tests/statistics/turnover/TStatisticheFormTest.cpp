@@ -1,15 +1,15 @@
 #include "StatisticsFixture.h"
 
-#include "statistics/turnover/CustomerSearchBox.h"
 #include "statistics/turnover/StatisticheController.h"
 #include "statistics/turnover/TStatisticheForm.h"
 #include "statistics/turnover/TurnoverChartView.h"
+#include "ui/SearchPicker.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace versatio::statistics {
@@ -127,30 +127,22 @@ TEST_F(TStatisticheFormTest, AnEmptyResultSaysSoAndAnUnfinishedDateAsksForIt)
 TEST_F(TStatisticheFormTest, TheCustomerIsFoundAsTheNameIsTypedAndChosenFromTheList)
 {
     form->customerCriterion()->click();
-    CustomerSearchBox *box = form->customerList();
-    QTest::keyClicks(box, QStringLiteral("acm"));
-    EXPECT_EQ(box->listRows(), 2);
-    EXPECT_FALSE(box->chosenId().has_value());
+    ui::SearchPicker *box = form->customerList();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("acm"));
+    ASSERT_EQ(box->offeredRows(), 2);   // "Àcme" too: case and accents do not count
     int row = -1;
-    for (int r = 0; r < box->listRows(); ++r)
-        if (box->listView()->model()->index(r, 0).data().toString() == QStringLiteral("Àcme Traduzioni Srl"))
+    for (int r = 0; r < box->offeredRows(); ++r)
+        if (box->offered()->item(r, 0)->text() == QStringLiteral("Àcme Traduzioni Srl"))
             row = r;
     ASSERT_GE(row, 0);
-    box->choose(row);
-    EXPECT_EQ(box->chosenId(), 1);
-    EXPECT_EQ(box->text(), QStringLiteral("Àcme Traduzioni Srl"));
+    EXPECT_EQ(box->offered()->columnCount(), 4);   // name, first name, town, address
+    EXPECT_EQ(box->offered()->item(row, 2)->text(), QStringLiteral("Bologna"));
+    box->chooseOffered(row);
+    EXPECT_EQ(box->currentKey().toInt(), 1);
     cerca();
+    EXPECT_TRUE(prompter.empty());
     EXPECT_EQ(form->chartView()->categories(), QStringList({"3/2011", "4/2011", "1/2012"}));
-
-    // Typing again drops the choice; a name nobody has says so.
-    QTest::keyClicks(box, QStringLiteral("x"));
-    EXPECT_FALSE(box->chosenId().has_value());
-    box->clear();
-    QTest::keyClicks(box, QStringLiteral("zz"));
-    ASSERT_EQ(box->listRows(), 1);
-    EXPECT_EQ(box->listView()->model()->index(0, 0).data().toString(), QStringLiteral("Nessun risultato"));
-    box->choose(0);
-    EXPECT_FALSE(box->chosenId().has_value());
+    EXPECT_EQ(form->controller().criteriaText(), QStringLiteral("Cliente: Àcme Traduzioni Srl"));
 }
 
 } // namespace
