@@ -6,11 +6,15 @@
 
 #include "accounting/lists/ListaClientiFornitoriController.h"
 #include "accounting/lists/TListaClientiFornitoriForm.h"
+#include "app/LoginController.h"
 #include "app/TData.h"
+#include "app/Windows.h"
 #include "app/TMainForm.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/Output.h"
+#include "schema/PasswordHash.h"
+#include "support/DatabaseTest.h"
 #include "reports/Report.h"
 #include "statistics/turnover/OriginalStatisticsQuery.h"
 #include "statistics/turnover/StatisticheController.h"
@@ -24,6 +28,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -71,6 +76,55 @@ protected:
             w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 };
+
+TEST_F(AccountingOfficeTest, AnAccountingUserFindsTheStatisticsAndTheListInTheMainWindow)
+{
+    // The demo's accounting user, at a desk of its own, with a password this test knows.
+    QString code;
+    {
+        db::Transaction tr(data().database(), QStringLiteral("OfficeUserTR"), db::Isolation::ReadCommitted);
+        db::Statement user(tr, QStringLiteral("SELECT FIRST 1 CODICEUTENTE FROM UTENTI WHERE TIPO = 'CONTABILITA''' "
+                                              "ORDER BY CODICEUTENTE"));
+        code = user.scalar().toString();
+        user.closeCursor();
+        ASSERT_FALSE(code.isEmpty()) << "no accounting user among the demo users";
+        db::Statement password(tr, QStringLiteral("UPDATE UTENTI SET PASSWORDHASH = :HASH WHERE CODICEUTENTE = :CODICE"));
+        password.bind(QStringLiteral("HASH"), schema::hashPassword(QStringLiteral("conti-2026")));
+        password.bind(QStringLiteral("CODICE"), code);
+        password.execute();
+        tr.commit();
+    }
+    test::ScriptedPrompter deskPrompter;
+    app::TData desk(testsupport::settingsFor(program().databasePath()));
+    desk.connectDatabase();
+    app::LoginController login(desk.dataset(QStringLiteral("Utenti")), deskPrompter);
+    app::TMainForm main(QStringLiteral("1.0.0.0"), login);
+    app::registerWindows(main, desk, deskPrompter);
+    main.show();
+    login.chooseUser(code);
+    main.passwordEdit()->setText(QStringLiteral("conti-2026"));
+    main.loginButton()->click();
+    ASSERT_TRUE(login.isLoggedIn());
+
+    QAction *statistiche = main.command(QStringLiteral("Statistiche"));
+    QAction *lista = main.command(QStringLiteral("Elenchi Clienti - Fornitori"));
+    EXPECT_TRUE(statistiche->isVisible() && statistiche->isEnabled());
+    EXPECT_TRUE(main.contabilitaMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(lista->isEnabled());
+    statistiche->trigger();
+    auto *window = qobject_cast<statistics::TStatisticheForm *>(main.documentWindow(QStringLiteral("Statistiche")));
+    ASSERT_NE(window, nullptr);
+    const int last = static_cast<int>(scalar(QStringLiteral("SELECT MAX(EXTRACT(YEAR FROM DATAFAT)) FROM FATTURE")));
+    window->dateCriterion()->click();
+    window->dataIniziale()->setText(QStringLiteral("01/01/%1").arg(last % 100, 2, 10, QLatin1Char('0')));
+    window->dataFinale()->setText(QStringLiteral("31/12/%1").arg(last % 100, 2, 10, QLatin1Char('0')));
+    search(*window);
+    EXPECT_FALSE(window->controller().months().empty());
+    EXPECT_TRUE(deskPrompter.empty());
+    statistiche->trigger();   // a second command only shows the same window
+    EXPECT_EQ(main.documentWindow(QStringLiteral("Statistiche")), window);
+    main.close();
+}
 
 TEST_F(AccountingOfficeTest, TheChartOfTheLastTwoYearsAndOfOneCustomerIsShownPrintedAndSaved)
 {
