@@ -225,9 +225,9 @@ void TurnoverChartView::placeMarks()
     for (const Mark &m : m_marks)
         widest = std::max(widest, m.text->boundingRect().width() + 6);
     const bool upright = widest > barPixels * 1.5;
-    // Bars narrower than a line of text leave no room for their marks: they
+    // Bars much narrower than a line of text leave no room for their marks: they
     // come back when a zoom makes the bars wider.
-    const bool crowded = upright && barPixels < QFontMetricsF(m_marks.front().text->font()).height() * 0.9;
+    const bool crowded = upright && barPixels < QFontMetricsF(m_marks.front().text->font()).height() * 0.6;
     m_zoomHint->setVisible(crowded);
     m_zoomHint->setPos(plot.topLeft() + QPointF(8, 4));
 
