@@ -57,7 +57,7 @@ ui::PickerSource customerSource()
 }
 
 // The chart's shape on the printed page (277 x 140 mm).
-constexpr QSize kPrintChartSize(1800, 909);
+constexpr QSize kPrintChartSize(1385, 700);
 
 QPushButton *button(const QString &text, QWidget *parent)
 {
@@ -206,7 +206,7 @@ void TStatisticheForm::Stampa()
 
 QImage TStatisticheForm::printImage() const
 {
-    return m_chart->imageAt(kPrintChartSize);
+    return m_chart->imageAt(kPrintChartSize, 3.0);
 }
 
 void TStatisticheForm::SalvaPng()
