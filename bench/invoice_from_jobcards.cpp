@@ -6,6 +6,7 @@
 // invoice from them in the invoice window, computes its installments, saves
 // it (number accepted as proposed) and writes its PDF. Then the totals are
 // recomputed over documents of growing size, to show their cost per line.
+#include "ConsolePrompter.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
@@ -16,7 +17,6 @@
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 #include "invoicing/print/DocumentPrint.h"
 #include "reports/Output.h"
-#include "ui/Prompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,17 +34,10 @@ using namespace versatio;
 namespace {
 
 // Accepts every proposed number; anything else shown goes to stderr.
-class BenchPrompter : public ui::Prompter {
+class BenchPrompter : public bench::ConsolePrompter {
 public:
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
-    {
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
     bool question(const QString &, const QString &) override { return true; }
     std::optional<QString> askNumber(const QString &, const QString &proposed) override { return proposed; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
 double msSince(const QElapsedTimer &t)

@@ -1,3 +1,4 @@
+#include "accounting/lists/ListWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "invoicing/documents/DocumentWindows.h"
@@ -5,6 +6,7 @@
 #include "masterdata/parties/PartyWindows.h"
 #include "sales/jobcards/JobCardWindows.h"
 #include "sales/quotes/QuoteWindows.h"
+#include "statistics/turnover/StatisticsWindows.h"
 
 int main(int argc, char **argv)
 {
@@ -14,5 +16,7 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&sales::registerQuoteWindows);
     app::addWindowRegistration(&sales::registerJobCardWindows);
     app::addWindowRegistration(&invoicing::registerInvoicingWindows);
+    app::addWindowRegistration(&statistics::registerStatisticsWindows);
+    app::addWindowRegistration(&accounting::registerListWindows);
     return app::runProgram(argc, argv);
 }

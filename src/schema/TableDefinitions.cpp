@@ -612,6 +612,8 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_FATTURA", {"IDFATTURACLIENTE"}),
                   index("IX_SCHEDE_PREVENTIVO", {"IDPREVENTIVO"}),
                   index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"}),
+                  // The statistics sum the invoiced cards by delivery date.
+                  index("IX_SCHEDE_CONSEGNA", {"DATACONSEGNA"}),
                   // The order of the job-card list, re-read whenever a window opens.
                   index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
                                              "PROGRESSIVO"})},
@@ -1012,7 +1014,9 @@ std::vector<TableDefinition> buildTables()
                  {"IDMOVIVA", "TIPOREGISTRO"}, {}, {},
                  {index("IX_REGISTROIVA_DATAREG", {"DATAREG", "NUMPROTOCOLLO"}),
                   index("IX_REGISTROIVA_PROTOCOLLO", {"NUMPROTOCOLLO", "DATAREG"}),
-                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"})},
+                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"}),
+                  // The customer and supplier list reads a register by document date.
+                  index("IX_REGISTROIVA_DATADOC", {"TIPOREGISTRO", "DATADOC"})},
                  {}});
 
     // The rows are written after their registration has its identifier; they

@@ -1,6 +1,7 @@
 // "versatio-admin pdf": every document of a period as a PDF of its own, run
 // as the real program.
 
+#include "AdminRun.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -11,25 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace versatio;
 
 namespace {
-
-struct PdfRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-PdfRun admin(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VERSATIO_ADMIN_EXE), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A working folder whose database holds an invoice and a credit note of the
 // same number, day and customer in March, a self-invoice in April and an
@@ -63,7 +49,7 @@ protected:
 
 TEST_F(PdfCommand, EveryDocumentOfThePeriodInAFileOfItsOwn)
 {
-    const PdfRun r = admin({"pdf", folder, "--from", "01/03/2026", "--to", "30/04/2026", out});
+    const test::AdminRun r = test::runAdmin({"pdf", folder, "--from", "01/03/2026", "--to", "30/04/2026", out});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Documenti scritti: 3"))) << r.out.toStdString();
     QStringList files = QDir(out).entryList(QDir::Files);
@@ -99,7 +85,7 @@ TEST_F(PdfCommand, BadDatesAndUnwritableFoldersAreRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const PdfRun r = admin(c.args);
+        const test::AdminRun r = test::runAdmin(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());

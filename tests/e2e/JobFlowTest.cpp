@@ -4,6 +4,7 @@
 // at another desk opens the job card from it, gives the work to a translator,
 // prints and sends the order form and reads the card's margins; the
 // administration invoices closed job cards and follows their installments.
+#include "ModalAnswer.h"
 #include "ScriptedPrompter.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
@@ -102,32 +103,6 @@ struct Desk {
     std::unique_ptr<app::LoginController> login;
     std::unique_ptr<app::TMainForm> main;
 };
-
-// Runs `trigger`; once a modal window of type Dialog is up, `handle` answers
-// it (and must close it). False when no such window appeared.
-template <typename Dialog>
-bool answerModal(const std::function<void()> &trigger, const std::function<void(Dialog &)> &handle)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    const QDeadlineTimer deadline(15000);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (deadline.hasExpired())
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        seen = true;
-        handle(*dialog);
-    });
-    poll.start();
-    trigger();
-    poll.stop();
-    return seen;
-}
 
 // The fake mail program: records the mailto: address it is started with.
 class FakeMailer {
@@ -301,7 +276,7 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 
     // 2. "Carica Tariffa": the customer's price list; the full rate of the chosen pair.
     Money rate;
-    const bool pickerShown = answerModal<masterdata::TGetListinoForm>(
+    const bool pickerShown = test::answerModal<masterdata::TGetListinoForm>(
         [&] { quotes->CaricaTariffa(); },
         [&](masterdata::TGetListinoForm &picker) {
             db::Dataset &rows = picker.picker().rows();
@@ -450,7 +425,7 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 
     // 9. "Carica Tariffa": one of the translator's rates, for the words of the element.
     sales::PickedRate chosen;
-    const bool ratesShown = answerModal<masterdata::TTariffeSoggettiForm>(
+    const bool ratesShown = test::answerModal<masterdata::TTariffeSoggettiForm>(
         [&] { cardsWindow->button(QStringLiteral("CaricaTariffaT"))->click(); },
         [&](masterdata::TTariffeSoggettiForm &chooser) {
             db::Dataset &rates = chooser.rates();
