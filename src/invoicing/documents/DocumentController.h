@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/Money.h"
+#include "db/Value.h"
 #include "invoicing/documents/DocumentKind.h"
 #include "invoicing/documents/DocumentRules.h"
-
-#include "db/Value.h"
 
 #include <QDate>
 #include <QHash>
@@ -56,6 +55,14 @@ struct CustomerSummary {
 // the VAT code, lines and totals, installments, and the save that numbers the
 // document and writes header, lines, installments and job-card links in one
 // transaction or not at all.
+//
+// The save, in order: checks (lines, date, customer); the allocation lock; the
+// proposed number and the number dialog; the number check; the party copied
+// into the header; header, lines, installments, stale accounting rows and
+// job-card links written and committed together; the lock released. Then the
+// kind's afterSave step (the posting into the books), the print question and
+// the window's closing. Any failure before the commit rolls everything back,
+// shows the database's text and leaves the document on screen.
 class DocumentController : public QObject {
     Q_OBJECT
 public:
