@@ -46,6 +46,10 @@ bool parse(const QStringList &args, PdfOptions &o, QString &problem)
             o.from = a.mid(7);
         } else if (a.startsWith(QLatin1String("--to="))) {
             o.to = a.mid(5);
+        } else if (a == QLatin1String("--db-password")) {
+            ++i;   // taken by db::setAdministratorPasswordFromArguments()
+        } else if (a.startsWith(QLatin1String("--db-password="))) {
+            continue;
         } else if (a.startsWith(QLatin1String("--"))) {
             problem = QStringLiteral("opzione sconosciuta: %1").arg(a);
             return false;
@@ -97,6 +101,7 @@ QString pdfUsageText()
 {
     return QStringLiteral(
         "       versatio-admin pdf CARTELLA --from GG/MM/AAAA --to GG/MM/AAAA CARTELLA_PDF\n"
+        "                          [--db-password PASSWORD_FIREBIRD]\n"
         "\n"
         "Con pdf scrive in CARTELLA_PDF un file PDF per ogni fattura, nota di accredito e\n"
         "autofattura del periodo (date comprese), con il nome usato per l'invio per e-mail.\n");

@@ -3,6 +3,7 @@
 
 #include "AdminRun.h"
 #include "db/Connection.h"
+#include "db/ConnectionSettings.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/DatabaseTest.h"
@@ -49,7 +50,8 @@ protected:
 
 TEST_F(PdfCommand, EveryDocumentOfThePeriodInAFileOfItsOwn)
 {
-    const test::AdminRun r = test::runAdmin({"pdf", folder, "--from", "01/03/2026", "--to", "30/04/2026", out});
+    const test::AdminRun r = test::runAdmin({"pdf", folder, "--from", "01/03/2026", "--to", "30/04/2026", out,
+                                             "--db-password", db::administratorPassword()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Documenti scritti: 3"))) << r.out.toStdString();
     QStringList files = QDir(out).entryList(QDir::Files);
