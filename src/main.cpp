@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/Windows.h"
+#include "fees/notes/FeeWindows.h"
 #include "masterdata/codes/CodeTableWindows.h"
 #include "masterdata/parties/PartyWindows.h"
 #include "sales/jobcards/JobCardWindows.h"
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&masterdata::registerPartyWindows);
     app::addWindowRegistration(&sales::registerQuoteWindows);
     app::addWindowRegistration(&sales::registerJobCardWindows);
+    app::addWindowRegistration(&fees::registerFeeWindows);
     return app::runProgram(argc, argv);
 }

@@ -60,6 +60,14 @@ IndexDefinition yearIndex(const char *name, const char *dateColumn)
                            QStringLiteral("EXTRACT(YEAR FROM %1)").arg(QLatin1String(dateColumn)), false};
 }
 
+// An index on a column compared regardless of case and accents, for the
+// searches by the first letters of a name (db/TextSearch.h).
+IndexDefinition anyCaseIndex(const char *name, const char *column)
+{
+    return IndexDefinition{QString::fromLatin1(name), {},
+                           QStringLiteral("%1 COLLATE UNICODE_CI_AI").arg(QLatin1String(column)), false};
+}
+
 // Rows that make no sense without their parent go with it.
 ForeignKeyDefinition cascade(const char *name, QStringList columns, const char *parent, QStringList parentColumns)
 {
@@ -249,7 +257,8 @@ std::vector<TableDefinition> buildTables()
                          languagesCodeActive()}),
                  {"IDTRADUTTORE"}, {}, {},
                  {index("IX_TRADUTTORI_COGNOME", {"COGNOME", "NOME"}),
-                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"})},
+                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"}),
+                  anyCaseIndex("IX_TRADUTTORI_COGNOME_CI", "COGNOME")},
                  {}});
 
     t.push_back({"GRAFICI",
@@ -262,7 +271,9 @@ std::vector<TableDefinition> buildTables()
                          addressToBic(false),
                          languagesCodeActive()}),
                  {"IDGRAFICO"}, {}, {},
-                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"})}, {}});
+                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}),
+                  anyCaseIndex("IX_GRAFICI_COGNOME_CI", "COGNOME")},
+                 {}});
 
     t.push_back({"LINGUE",
                  {req("LINGUA", "VARCHAR(20)"), col("SIGLA", "VARCHAR(5)"), col("CAMPONOTE", Text)},
@@ -898,11 +909,17 @@ std::vector<TableDefinition> buildTables()
                              col("ELEMENTOUM", "VARCHAR(20)"),
                              col("PREZZO", Money),
                              col("DESCRIZIONE", "VARCHAR(250)"),
+                             // The rate of the cost row the line pays, so that a
+                             // second generation knows the row has its line.
+                             col("TARIFFACOSTO", "VARCHAR(20)").addedBy(Since::LayoutUpgrade),
                          }}),
                  {"IDNOTA"}, {}, {},
                  {index("IX_NOTECOMPENSI_COMPENSO", {"IDCOMPENSO"}),
                   index("IX_NOTECOMPENSI_SCHEDA", {"IDSCHEDA", "NUMEROELEMENTO"}),
-                  index("IX_NOTECOMPENSI_DATA", {"DATACOMPENSO"})},
+                  // The two orders of the fee-line lists.
+                  index("IX_NOTECOMPENSI_DATAORDINE", {"DATACOMPENSO", "IDSCHEDA", "NUMEROELEMENTO", "IDNOTA"}),
+                  index("IX_NOTECOMPENSI_SOGGETTO", {"IDTRADUTTORE", "IDGRAFICO", "DATACOMPENSO", "IDSCHEDA",
+                                                     "NUMEROELEMENTO"})},
                  {}});
 
     // ---- Accounting -----------------------------------------------------------
