@@ -449,7 +449,11 @@ bool FeesController::save()
             doc.setValue(field("NUMEROCOMPENSO"), numberBefore);
         return false;
     }
-    rereadAll();
+    // The saved document stays the current one even when its date puts it
+    // outside the documents listed; the lines show their new state.
+    for (Dataset *d : {m_lines.get(), m_documentLines.get()})
+        if (d->isOpen())
+            d->refresh();
     return true;
 }
 
@@ -568,8 +572,6 @@ bool FeesController::deleteAllLines()
     Dataset &list = *m_lines;
     if (isEditing() || !list.isOpen() || list.isEmpty())
         return false;
-    if (!m_prompter.question(QStringLiteral("ELIMINARE TUTTE LE NOTE COMPENSI DELLA RICERCA?"), QStringLiteral("Eliminazione")))
-        return false;
     std::vector<std::int64_t> ids;
     bool gathered = false;
     forEachRow(list, [&](int row) {
@@ -583,6 +585,8 @@ bool FeesController::deleteAllLines()
                            kAttenzione);
         return false;
     }
+    if (!m_prompter.question(QStringLiteral("ELIMINARE TUTTE LE NOTE COMPENSI DELLA RICERCA?"), QStringLiteral("Eliminazione")))
+        return false;
     try {
         db::Statement del(*m_tr, QStringLiteral("DELETE FROM NOTECOMPENSI WHERE IDNOTA = :IDNOTA AND IDCOMPENSO IS NULL"));
         for (std::int64_t id : ids)

@@ -185,6 +185,7 @@ QWidget *TCompensiForm::searchBox(SearchBox &s, const QString &prefix, bool invo
     s.listaCompleta = new QCheckBox(QStringLiteral("Lista Completa"), box);
     s.listaCompleta->setObjectName(prefix + QStringLiteral("ListaCompleta"));
     s.listaCompleta->setChecked(true);
+    m_checks.insert(s.listaCompleta->objectName(), s.listaCompleta);
     g->addWidget(s.listaCompleta, 2, 4, 1, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(5, 1);
