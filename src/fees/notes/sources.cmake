@@ -1,5 +1,7 @@
+# The rules alone (no database, no widgets) are a library of their own: the
+# admin tool's demo data uses them too.
+set(FEES_RULES_SOURCES ${CMAKE_CURRENT_LIST_DIR}/FeeRules.cpp)
 list(APPEND FEES_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/FeeRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeeSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeeData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeeDatasets.cpp
