@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextStream>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -534,6 +535,12 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
 {
     FakeMailer mailer(s_folder);
+    // VERSATIO_SCREENSHOTS=<folder> keeps pictures of the windows and the printed document.
+    const QString shots = qEnvironmentVariable("VERSATIO_SCREENSHOTS");
+    const auto keep = [&shots](QWidget *w, const char *name) {
+        if (!shots.isEmpty() && w)
+            w->grab().save(QDir(shots).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    };
     // The demo's last month of work: its translators are not paid yet. The
     // demo generated those lines already; here the user makes them.
     const QDate first(2026, 11, 1), last(2026, 11, 30), lineDate(2026, 12, 7);
@@ -603,6 +610,7 @@ TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
     ASSERT_GT(gathered, 0);
     feesWindow->button(QStringLiteral("GeneraDocumento"))->click();
     ASSERT_TRUE(fc.isEditing()) << pm.prompter.last().text.toStdString();
+    keep(feesWindow, "compensi-documento-modifica");
     const Money works = fc.documents().value(QStringLiteral("TOTALELAVORI")).toMoney();
     EXPECT_EQ(works, money(*pm.data, "SELECT SUM(IMPONIBILE) FROM NOTECOMPENSI WHERE IDCOMPENSO IS NULL AND IDTRADUTTORE = :T",
                            {{QStringLiteral("T"), db::Value(translator)}}));
@@ -618,6 +626,7 @@ TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
     pm.prompter.answerNumber(QString::number(next));
     feesWindow->button(QStringLiteral("Salva"))->click();
     ASSERT_FALSE(fc.isEditing()) << pm.prompter.last().text.toStdString();
+    keep(feesWindow, "compensi-documento");
     QString proposed;
     for (const auto &entry : pm.prompter.log())
         if (entry.kind == test::ScriptedPrompter::Kind::Number)
@@ -655,13 +664,37 @@ TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
     const QString pdf = QDir(s_folder).filePath(fc.documentFileName());
     feesWindow->button(QStringLiteral("Invia"))->click();
     EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    if (!shots.isEmpty())
+        QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("compenso-stampa.pdf")));
     const QString mail = mailer.take();
     EXPECT_TRUE(mail.contains(QFileInfo(pdf).fileName())) << mail.toStdString();
     EXPECT_TRUE(mail.contains(QStringLiteral("Documento Compenso"))) << mail.toStdString();
 
     // 6. Paid, from the documents page.
     feesWindow->button(QStringLiteral("Archivio"))->click();
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 1);
     feesWindow->button(QStringLiteral("PagaCompenso"))->click();
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 1);
+    keep(feesWindow, "compensi-archivio");
+    fees::FeeLineCriteria unpaid;
+    unpaid.year = lineDate.year();
+    ASSERT_TRUE(fc.searchLines(unpaid));
+    feesWindow->Pagine->setCurrentIndex(0);
+    keep(feesWindow, "compensi-note");
+    // The card of a paid line shows its fee lines on its summary page.
+    const std::int64_t paidCard =
+        scalar(*pm.data, "SELECT FIRST 1 N.IDSCHEDA FROM NOTECOMPENSI N JOIN COMPENSI C ON C.IDCOMPENSO = N.IDCOMPENSO "
+                         "WHERE C.NUMEROCOMPENSO = :N AND C.DATACOMPENSO >= :DAL",
+               document)
+            .toLongLong();
+    ASSERT_TRUE(cardsWindow->controller().cards().locate(QStringLiteral("IDSCHEDA"), db::Value(paidCard)));
+    cardsWindow->button(QStringLiteral("Visualizza"))->click();
+    cardsWindow->button(QStringLiteral("Riepilogo"))->click();
+    QApplication::processEvents();
+    auto *cardLines = cardsWindow->findChild<QTableView *>(QStringLiteral("NoteCompensi"));
+    ASSERT_NE(cardLines, nullptr);
+    EXPECT_GT(cardLines->model()->rowCount(), 0);
+    keep(cardsWindow, "schede-riepilogo-compensi");
     EXPECT_EQ(scalar(*pm.data, "SELECT STATOPAGAMENTO FROM COMPENSI WHERE NUMEROCOMPENSO = :N AND DATACOMPENSO >= :DAL",
                      document)
                   .toString(),

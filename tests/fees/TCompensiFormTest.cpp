@@ -79,8 +79,9 @@ TEST_F(TCompensiFormTest, GatherSaveAndTheDocumentPage)
 
     form.button("GeneraDocumento")->click();
     EXPECT_EQ(form.Pagine->currentIndex(), 2);
-    EXPECT_FALSE(form.Pagine->isTabEnabled(0)) << "the pages cannot be left while editing";
-    EXPECT_FALSE(form.Pagine->isTabEnabled(1));
+    form.Pagine->setCurrentIndex(0);
+    EXPECT_EQ(form.Pagine->currentIndex(), 2) << "the pages cannot be left while editing";
+    EXPECT_EQ(prompter.last().text, "Salvare o annulla le modifiche apportate!");
     EXPECT_TRUE(form.button("Salva")->isVisibleTo(&form));
     EXPECT_FALSE(form.button("Stampa")->isVisibleTo(&form));
     EXPECT_EQ(text(form.field("COGNOM")), "VERDI LUCA");
@@ -104,7 +105,6 @@ TEST_F(TCompensiFormTest, GatherSaveAndTheDocumentPage)
     form.button("Salva")->click();
     ASSERT_FALSE(form.controller().isEditing());
     EXPECT_EQ(text(form.field("NUMEROCOMPENSO")), "1");
-    EXPECT_TRUE(form.Pagine->isTabEnabled(0));
     EXPECT_TRUE(form.button("Stampa")->isVisibleTo(&form));
     keepPicture(form, "compensi-documento");
 

@@ -28,70 +28,70 @@ GridColumn column(const char *field, const char *title, int width, const QString
 
 std::vector<GridColumn> feeLineColumns()
 {
-    return {column("DATACOMPENSO", "Data", 75),
+    return {column("DATACOMPENSO", "Data", 82),
             column("COGNOM", "Soggetto", 150),
-            column("TIPOSOGGETTO", "Tipo Sog.", 80),
-            column("NUMEROORDINE", "Num. Ordine", 125),
-            column("NUMEROELEMENTO", "Lavoro", 45),
-            column("RIVALSAPERC", "Rivalsa", 50, kRate),
-            column("ALIQUOTA", "ALIQUOTA", 60, kRate),
-            column("IVAINPS", "IVA o Rit. Acc.", 85, kAmount),
+            column("TIPOSOGGETTO", "Tipo Sog.", 92),
+            column("NUMEROORDINE", "Num. Ordine", 145),
+            column("NUMEROELEMENTO", "Lavoro", 52),
+            column("RIVALSAPERC", "Rivalsa", 58, kRate),
+            column("ALIQUOTA", "ALIQUOTA", 72, kRate),
+            column("IVAINPS", "IVA o Rit. Acc.", 102, kAmount),
             column("TOTALE", "Totale", 70, kAmount),
             column("ELEMENTOUM", "UM", 60),
             column("QUANTITA", "Quantità", 60, kQuantity),
             column("PREZZO", "Prezzo", 65, kPrice),
             column("IMPONIBILE", "Imponibile", 75, kAmount),
-            column("CATEGORIA", "Categoria Fiscale", 120),
+            column("CATEGORIA", "Categoria Fiscale", 140),
             column("TIPOCOMPENSO", "Tipo Compenso", 110),
             column("STATOPAGAMENTO", "Pagato", 50),
-            column("DATAPAGAMENTO", "Pagato il", 75),
+            column("DATAPAGAMENTO", "Pagato il", 82),
             column("STATOGENERATO", "Doc.", 40),
             column("NUMERODOC", "Num. Doc.", 65),
-            column("DATADOC", "Data Doc.", 75)};
+            column("DATADOC", "Data Doc.", 82)};
 }
 
 std::vector<GridColumn> documentLineColumns()
 {
     std::vector<GridColumn> columns = feeLineColumns();
-    columns.insert(columns.begin() + 5, column("DESCRIZIONE", "DESCRIZIONE", 200));
+    columns.insert(columns.begin() + 5, column("DESCRIZIONE", "DESCRIZIONE", 260));
     return columns;
 }
 
 std::vector<GridColumn> feeDocumentColumns()
 {
-    return {column("NUMFATTSOGG", "Num. Fatt. Fornitore", 110),
-            column("DATAFATTSOGG", "Data Fatt. Fornitore", 110),
-            column("DATACOMPENSO", "Data", 75),
-            column("NUMEROCOMPENSO", "Numero", 55),
+    return {column("NUMFATTSOGG", "Num. Fatt. Fornitore", 132),
+            column("DATAFATTSOGG", "Data Fatt. Fornitore", 132),
+            column("DATACOMPENSO", "Data", 82),
+            column("NUMEROCOMPENSO", "Numero", 60),
             column("COGNOM", "Soggetto", 160),
-            column("TIPOSOGGETTO", "Tipo Sog.", 80),
+            column("TIPOSOGGETTO", "Tipo Sog.", 92),
             column("TOTALELAVORI", "Tot. Lavori", 80, kAmount),
-            column("RIVALSA", "Contr. Prev.", 75, kAmount),
+            column("RIVALSA", "Contr. Prev.", 85, kAmount),
             column("IMPONIBILE", "Imponibile", 80, kAmount),
-            column("ALIQUOTAIVA", "ALIQUOTAIVA", 75, kRate),
+            column("ALIQUOTAIVA", "ALIQUOTAIVA", 92, kRate),
             column("IVA", "IVA", 70, kAmount),
-            column("INPS", "Rit. Acconto", 75, kAmount),
+            column("INPS", "Rit. Acconto", 88, kAmount),
             column("TOTALE", "Totale", 80, kAmount),
-            column("CATEGORIA", "Categoria Fiscale", 120),
+            column("CATEGORIA", "Categoria Fiscale", 140),
             column("TIPOCOMPENSO", "Tipo Compenso", 110),
             column("STATOPAGAMENTO", "Pagato", 50),
-            column("DATAPAGAMENTO", "Pagato il", 75)};
+            column("DATAPAGAMENTO", "Pagato il", 82)};
 }
 
 std::vector<GridColumn> cardFeeLineColumns()
 {
     return {column("COGNOM", "Soggetto", 140),
-            column("TIPOSOGGETTO", "Tipo Sog.", 80),
-            column("DESCRIZIONE", "DESCRIZIONE", 180),
-            column("RIVALSAPERC", "Rivalsa", 50, kRate),
-            column("ALIQUOTA", "ALIQUOTA", 60, kRate),
-            column("IVAINPS", "IVA o Rit. Acconto", 100, kAmount),
+            column("TIPOSOGGETTO", "Tipo Sog.", 92),
+            column("DESCRIZIONE", "DESCRIZIONE", 220),
+            column("RIVALSAPERC", "Rivalsa", 58, kRate),
+            column("ALIQUOTA", "ALIQUOTA", 72, kRate),
+            column("IVAINPS", "IVA o Rit. Acconto", 115, kAmount),
             column("ELEMENTOUM", "UM", 60),
             column("QUANTITA", "Quantità", 60, kQuantity),
             column("PREZZO", "Prezzo", 65, kPrice),
             column("TOTALE", "Totale", 70, kAmount),
             column("IMPONIBILE", "Imponibile", 75, kAmount),
-            column("CATEGORIA", "Categoria Fiscale", 120),
+            column("CATEGORIA", "Categoria Fiscale", 140),
             column("TIPOCOMPENSO", "TIPOCOMPENSO", 110)};
 }
 

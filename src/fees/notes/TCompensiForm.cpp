@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -84,6 +85,16 @@ TCompensiForm::TCompensiForm(app::TData &dataModule, ui::Prompter &prompter, con
     Pagine->addTab(buildDocumentsPage(), QStringLiteral("Archivio Compensi"));
     Pagine->addTab(buildDocumentPage(), QStringLiteral("Scheda Compenso"));
     body()->addWidget(Pagine);
+    // A document being edited keeps its page until it is saved or cancelled.
+    connect(Pagine, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 2 || !m_controller->isEditing())
+            return;
+        {
+            const QSignalBlocker block(Pagine);
+            Pagine->setCurrentIndex(2);
+        }
+        m_controller->mayLeavePage();
+    });
 
     Dataset &documents = m_controller->documents();
     for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
@@ -186,9 +197,9 @@ QWidget *TCompensiForm::searchBox(SearchBox &s, const QString &prefix, bool invo
     s.listaCompleta->setObjectName(prefix + QStringLiteral("ListaCompleta"));
     s.listaCompleta->setChecked(true);
     m_checks.insert(s.listaCompleta->objectName(), s.listaCompleta);
-    g->addWidget(s.listaCompleta, 2, 4, 1, 2);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(5, 1);
+    g->addWidget(s.listaCompleta, 2, 4);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(6, 1);
     // Ticking a criterion clears "Lista Completa"; "Lista Completa" clears them all.
     QList<QCheckBox *> criteria{s.byTranslator, s.byDesigner, s.byDate};
     if (s.byInvoice)
@@ -223,7 +234,7 @@ QWidget *TCompensiForm::buildLinesPage()
     m_lineSearch->grid->addWidget(new QLabel(QStringLiteral("Stato:"), box), 2, 0);
     m_lineSearch->grid->addWidget(m_lineState, 2, 1);
     auto *cerca = addButton(box, QStringLiteral("Cerca"), QStringLiteral("CercaNote"));
-    m_lineSearch->grid->addWidget(cerca, 3, 5);
+    m_lineSearch->grid->addWidget(cerca, 2, 5);
     connect(cerca, &QPushButton::clicked, this, [this] { m_controller->searchLines(lineCriteria()); });
     v->addWidget(box);
     v->addWidget(grid(page, m_controller->lines(), feeLineColumns(), QStringLiteral("GrigliaNote"),
@@ -271,7 +282,7 @@ QWidget *TCompensiForm::buildDocumentsPage()
     m_documentSearch->grid->addWidget(new QLabel(QStringLiteral("Pagato:"), box), 2, 0);
     m_documentSearch->grid->addWidget(m_paymentState, 2, 1);
     auto *cerca = addButton(box, QStringLiteral("Cerca"), QStringLiteral("CercaDocumenti"));
-    m_documentSearch->grid->addWidget(cerca, 3, 5);
+    m_documentSearch->grid->addWidget(cerca, 2, 5);
     connect(cerca, &QPushButton::clicked, this, [this] { m_controller->searchDocuments(documentCriteria()); });
     v->addWidget(box);
     QTableView *documents = grid(page, m_controller->documents(), feeDocumentColumns(), QStringLiteral("GrigliaDocumenti"),
@@ -353,36 +364,38 @@ QWidget *TCompensiForm::buildDocumentPage()
 
     auto *header = new QGroupBox(QStringLiteral("Compenso"), page);
     auto *g = new QGridLayout(header);
-    auto put = [&](int row, int col, const QString &label, QWidget *w) {
+    auto put = [&](int row, int col, const QString &label, QWidget *w, int span = 1) {
         g->addWidget(new QLabel(label, header), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1);
+        g->addWidget(w, row, col * 2 + 1, 1, span);
+    };
+    auto dateField = [&](const char *name) {
+        auto *e = new QLineEdit(header);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaximumWidth(110);
+        m_binder->bindDate(e, e->objectName());
+        m_fields.insert(e->objectName(), e);
+        return e;
     };
     auto *numero = display(header, QStringLiteral("NUMEROCOMPENSO"));
+    numero->setMaximumWidth(110);
     numero->setStyleSheet(QStringLiteral("QLineEdit { background: #eeeef4; font-weight: bold; color: navy; }"));
     put(0, 0, QStringLiteral("Numero:"), numero);
-    auto *date = new QLineEdit(header);
-    date->setObjectName(QStringLiteral("DATACOMPENSO"));
-    m_binder->bindDate(date, QStringLiteral("DATACOMPENSO"));
-    m_fields.insert(date->objectName(), date);
-    put(0, 1, QStringLiteral("Data:"), date);
-    put(0, 2, QStringLiteral("Categoria:"), display(header, QStringLiteral("CATEGORIA")));
-    put(1, 0, QStringLiteral("Tipo Sog.:"), display(header, QStringLiteral("TIPOSOGGETTO")));
+    put(0, 1, QStringLiteral("Data:"), dateField("DATACOMPENSO"));
+    put(0, 2, QStringLiteral("Pagato:"), display(header, QStringLiteral("STATOPAGAMENTO")));
     auto *person = display(header, QStringLiteral("COGNOM"));
     person->setStyleSheet(QStringLiteral("QLineEdit { background: #eeeef4; font-weight: bold; }"));
-    put(1, 1, QStringLiteral("Soggetto:"), person);
-    put(1, 2, QStringLiteral("Tipo Compenso:"), display(header, QStringLiteral("TIPOCOMPENSO")));
-    auto *invoiceDate = new QLineEdit(header);
-    invoiceDate->setObjectName(QStringLiteral("DATAFATTSOGG"));
-    m_binder->bindDate(invoiceDate, QStringLiteral("DATAFATTSOGG"));
-    m_fields.insert(invoiceDate->objectName(), invoiceDate);
-    put(2, 0, QStringLiteral("Data Fatt. Fornitore:"), invoiceDate);
+    put(1, 0, QStringLiteral("Soggetto:"), person, 3);
+    put(1, 2, QStringLiteral("Tipo Sog.:"), display(header, QStringLiteral("TIPOSOGGETTO")));
+    put(2, 0, QStringLiteral("Categoria:"), display(header, QStringLiteral("CATEGORIA")));
+    put(2, 1, QStringLiteral("Tipo Compenso:"), display(header, QStringLiteral("TIPOCOMPENSO")));
+    put(3, 0, QStringLiteral("Data Fatt. Fornitore:"), dateField("DATAFATTSOGG"));
     auto *invoiceNumber = new QLineEdit(header);
     invoiceNumber->setObjectName(QStringLiteral("NUMFATTSOGG"));
     m_binder->bindText(invoiceNumber, QStringLiteral("NUMFATTSOGG"));
     m_fields.insert(invoiceNumber->objectName(), invoiceNumber);
-    put(2, 1, QStringLiteral("Num. Fatt. Fornitore:"), invoiceNumber);
-    put(2, 2, QStringLiteral("Pagato:"), display(header, QStringLiteral("STATOPAGAMENTO")));
-    g->setColumnStretch(3, 1);
+    put(3, 1, QStringLiteral("Num. Fatt. Fornitore:"), invoiceNumber);
+    for (int c : {1, 3, 5})
+        g->setColumnStretch(c, 1);
     v->addWidget(header);
 
     m_documentLines = grid(page, m_controller->documentLines(), documentLineColumns(), QStringLiteral("RigheDocumento"),
@@ -454,9 +467,6 @@ void TCompensiForm::updateState()
     Dataset &doc = m_controller->documents();
     const bool hasDocument = doc.isOpen() && doc.currentRow() >= 0;
     const bool hasLines = m_controller->lines().isOpen() && !m_controller->lines().isEmpty();
-    // A document being edited keeps its page until it is saved or cancelled.
-    for (int i = 0; i < Pagine->count(); ++i)
-        Pagine->setTabEnabled(i, !editing || i == 2);
     for (const char *name : {"Salva", "Annulla"})
         button(QString::fromLatin1(name))->setVisible(editing);
     for (const char *name : {"Modifica", "Elimina", "Archivio", "Stampa", "Invia", "Primo", "Precedente",
