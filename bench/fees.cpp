@@ -5,6 +5,7 @@
 // lines are removed first so that all are written again; then a second run
 // that finds them all there), and the fee-line searches of a year with the
 // time to the first rows shown (median of RUNS, default 5).
+#include "BenchSupport.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
@@ -28,53 +29,15 @@
 #include <vector>
 
 using namespace versatio;
+using bench::ConsolePrompter;
+using bench::measure;
+using bench::Timing;
 
 namespace {
-
-class ConsolePrompter : public ui::Prompter {
-public:
-    int shown = 0;
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
-    {
-        ++shown;
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
-    bool question(const QString &, const QString &) override { return false; }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-double msSince(const QElapsedTimer &t)
+void show(const QString &what, const Timing &t)
 {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    bench::print(what, t, 58);
 }
-
-struct Timing {
-    double medianMs = 0, maxMs = 0;
-    int rows = 0;
-};
-
-Timing measure(int runs, const std::function<int()> &run)
-{
-    std::vector<double> t;
-    int rows = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        rows = run();
-        t.push_back(msSince(timer));
-    }
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.back(), rows};
-}
-
-void print(const QString &what, const Timing &t)
-{
-    std::printf("%-58s mediana %8.1f ms   massimo %8.1f ms   righe %d\n", qPrintable(what), t.medianMs, t.maxMs, t.rows);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,22 +46,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "Uso: %s CARTELLA [ANNO MESE [PROVE]]\n", argv[0]);
+    const std::optional<db::ConnectionSettings> database = bench::demoDatabase(args, "CARTELLA [ANNO MESE [PROVE]]");
+    if (!database)
         return 2;
-    }
-    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
-        return 1;
-    }
+    const db::ConnectionSettings &settings = *database;
     const int year = args.size() > 3 ? args.at(2).toInt() : 2026;
     const int month = args.size() > 3 ? args.at(3).toInt() : 11;
     const int runs = args.size() > 4 ? std::max(1, args.at(4).toInt()) : 5;
-    db::ConnectionSettings settings;
-    settings.database = QFileInfo(path).absoluteFilePath();
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
     ConsolePrompter prompter;
 
     QElapsedTimer timer;
@@ -106,7 +60,7 @@ int main(int argc, char **argv)
     app::TData data(settings);
     data.connectDatabase();
     std::printf("Database: %s\n", qPrintable(settings.database));
-    std::printf("%-58s %8.1f ms\n", "Prima connessione (con l'aggiornamento dello schema)", msSince(timer));
+    std::printf("%-58s %8.1f ms\n", "Prima connessione (con l'aggiornamento dello schema)", bench::millisecondsSince(timer));
 
     // ---- generating the translator lines of one month ----
     const QDate first(year, month, 1);
@@ -126,7 +80,7 @@ int main(int argc, char **argv)
     for (int r = 0; r < cards.rowCount(); ++r)
         ids.push_back(cards.value(r, QStringLiteral("IDSCHEDA")).toInt());
     std::printf("%-58s %8.1f ms   schede %zu\n", qPrintable(QStringLiteral("Ricerca schede %1/%2 (tutte le righe)").arg(month).arg(year)),
-                msSince(timer), ids.size());
+                bench::millisecondsSince(timer), ids.size());
     {
         // Lines of the month not gathered yet are removed, so the first run writes them all.
         db::Transaction tr(data.database(), QStringLiteral("BenchTR"), db::Isolation::ReadCommitted);
@@ -140,7 +94,7 @@ int main(int argc, char **argv)
     for (const char *what : {"Generazione compensi traduttori del mese", "Seconda generazione (tutte gia' presenti)"}) {
         timer.restart();
         const fees::GenerationResult r = fees::generateFeeLines(data.database(), request);
-        std::printf("%-58s %8.1f ms   scritte %d, gia' presenti %d\n", what, msSince(timer), r.written, r.alreadyThere);
+        std::printf("%-58s %8.1f ms   scritte %d, gia' presenti %d\n", what, bench::millisecondsSince(timer), r.written, r.alreadyThere);
     }
 
     // ---- fee-line searches of a year ----
@@ -155,13 +109,13 @@ int main(int argc, char **argv)
     fees::FeeLineCriteria all;
     all.year = searchYear;
     all.state = QStringLiteral("VISUALIZZA TUTTI");
-    print(QStringLiteral("Note compenso %1, lista completa (prime righe)").arg(searchYear), lines(all));
+    show(QStringLiteral("Note compenso %1, lista completa (prime righe)").arg(searchYear), lines(all));
     const Timing whole = measure(1, [&] {
         controller.searchLines(all);
         controller.lines().fetchAll();
         return controller.lines().rowCount();
     });
-    print(QStringLiteral("Note compenso %1, lista completa (tutte le righe)").arg(searchYear), whole);
+    show(QStringLiteral("Note compenso %1, lista completa (tutte le righe)").arg(searchYear), whole);
 
     db::Transaction read(data.database(), QStringLiteral("BenchReadTR"), db::Isolation::ReadCommitted);
     db::Statement busiest(read, QStringLiteral("SELECT FIRST 1 IDTRADUTTORE FROM NOTECOMPENSI WHERE IDTRADUTTORE IS NOT NULL "
@@ -169,22 +123,22 @@ int main(int argc, char **argv)
     fees::FeeLineCriteria translator = all;
     translator.listaCompleta = false;
     translator.idTraduttore = busiest.scalar().toInt();
-    print(QStringLiteral("Note compenso %1 del traduttore %2").arg(searchYear).arg(*translator.idTraduttore),
+    show(QStringLiteral("Note compenso %1 del traduttore %2").arg(searchYear).arg(*translator.idTraduttore),
           lines(translator));
     fees::FeeLineCriteria byDates = all;
     byDates.listaCompleta = false;
     byDates.lineDates = fees::DateInterval{QDate(searchYear, 3, 1), QDate(searchYear, 3, 31)};
-    print(QStringLiteral("Note compenso per data (marzo %1)").arg(searchYear), lines(byDates));
+    show(QStringLiteral("Note compenso per data (marzo %1)").arg(searchYear), lines(byDates));
     fees::FeeLineCriteria unpaid;
     unpaid.year = year;
-    print(QStringLiteral("Note compenso %1 senza documento").arg(year), lines(unpaid));
+    show(QStringLiteral("Note compenso %1 senza documento").arg(year), lines(unpaid));
     fees::FeeDocumentCriteria documents;
     documents.year = searchYear;
-    print(QStringLiteral("Documenti compenso %1, lista completa").arg(searchYear), measure(runs, [&] {
+    show(QStringLiteral("Documenti compenso %1, lista completa").arg(searchYear), measure(runs, [&] {
               controller.searchDocuments(documents);
               return controller.documents().rowCount();
           }));
-    print(QStringLiteral("Finestra Compensi (apertura, prime righe mostrate)"), measure(runs, [&] {
+    show(QStringLiteral("Finestra Compensi (apertura, prime righe mostrate)"), measure(runs, [&] {
               fees::TCompensiForm form(data, prompter, QStringLiteral("NC"));
               form.show();
               QApplication::processEvents();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppFixture.h"
+#include "JobCardFixture.h"
 
 #include "db/Dataset.h"
 #include "db/Statement.h"
@@ -12,17 +12,17 @@
 
 namespace versatio::test {
 
-// A customer, two translators and a graphic designer in two fiscal
-// categories, job cards written row by row, and the fees controller.
+// The job cards' customers and people in two fiscal categories, a second
+// translator, job cards written row by row, and the fees controller.
 //   PROFESSIONISTA: "FATTURA", VAT code 22 (22 %), withholding 20 %, recharge 4 %
 //   RITENUTA:       "RITENUTA ACCONTO", VAT code FC (0 %), withholding 20 %, recharge 4 %
 // Translator 1 VERDI LUCA (PROFESSIONISTA), translator 2 BIANCHI ANNA
 // (RITENUTA), graphic designer 1 NERI ADA (RITENUTA).
-class FeeTest : public AppTest {
+class FeeTest : public JobCardTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        JobCardTest::SetUp();
         exec("INSERT INTO CODICIIVA (CODICEIVA, DESCRIZIONE, DESCFATTURA, VALORE) VALUES ('FC', 'FUORI CAMPO', "
              "'Operazione fuori campo IVA ai sensi dell''art. 5 DPR 633/72', 0)");
         exec("UPDATE CODICIIVA SET DESCFATTURA = 'IVA 22%' WHERE CODICEIVA = '22'");
@@ -30,15 +30,12 @@ protected:
              "VALUES ('PROFESSIONISTA', '22', 20, 'FATTURA', 4)");
         exec("INSERT INTO CATEGORIEFISCALI (CATEGORIA, CODICEIVA, ALIQUOTAINPS, TIPO, RIVALSA) "
              "VALUES ('RITENUTA', 'FC', 20, 'RITENUTA ACCONTO', 4)");
-        exec("INSERT INTO CLIENTI (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, RAGIONE, NOME) "
-             "VALUES ('ROSSI', '05', 42, 'ROSSI SPA', '')");
-        exec("INSERT INTO TRADUTTORI (IDTRADUTTORE, CATEGORIA, COGNOME, NOME, INDIRIZZO, CITTA, CAP, PROV, NAZIONE, "
-             "EMAIL, CF, PIVA, ATTIVO) VALUES (1, 'PROFESSIONISTA', 'VERDI', 'LUCA', 'Via Roma 1', 'Bologna', '40121', "
-             "'BO', 'ITALIA', 'luca@verdi.it', 'VRDLCU70A01A944X', '01234567890', 'SI')");
+        exec("UPDATE TRADUTTORI SET CATEGORIA = 'PROFESSIONISTA', INDIRIZZO = 'Via Roma 1', CITTA = 'Bologna', "
+             "CAP = '40121', PROV = 'BO', NAZIONE = 'ITALIA', CF = 'VRDLCU70A01A944X', PIVA = '01234567890' "
+             "WHERE IDTRADUTTORE = 1");
         exec("INSERT INTO TRADUTTORI (IDTRADUTTORE, CATEGORIA, COGNOME, NOME, ATTIVO) "
              "VALUES (2, 'RITENUTA', 'BIANCHI', 'ANNA', 'SI')");
-        exec("INSERT INTO GRAFICI (IDGRAFICO, CATEGORIA, COGNOME, NOME, EMAIL) "
-             "VALUES (1, 'RITENUTA', 'NERI', 'ADA', 'ada@neri.it')");
+        exec("UPDATE GRAFICI SET CATEGORIA = 'RITENUTA' WHERE IDGRAFICO = 1");
         fees = std::make_unique<fees::FeesController>(data(), prompter);
         fees->setView({[this](fees::FeesController::Page p) { shownPage = p; },
                        [this](fees::LineEdit &line) {
@@ -51,23 +48,9 @@ protected:
     void TearDown() override
     {
         fees.reset();
-        AppTest::TearDown();
+        JobCardTest::TearDown();
     }
 
-    void exec(const QString &sql)
-    {
-        db::Transaction tr(connection(), QStringLiteral("Fixture"), db::Isolation::ReadCommitted);
-        db::Statement(tr, sql).execute();
-        tr.commit();
-    }
-    db::Value scalar(const QString &sql)
-    {
-        db::Transaction tr(connection(), QStringLiteral("Read"), db::Isolation::ReadCommitted);
-        db::Statement s(tr, sql);
-        const db::Value v = s.scalar();
-        tr.commit();
-        return v;
-    }
     QStringList column(const QString &sql)
     {
         db::Transaction tr(connection(), QStringLiteral("Read"), db::Isolation::ReadCommitted);
@@ -175,10 +158,5 @@ protected:
     std::optional<fees::FeesController::Page> shownPage;
     std::function<void(fees::LineEdit &)> lineEdit;
 };
-
-inline Money money(const char *text)
-{
-    return Money::parse(text);
-}
 
 } // namespace versatio::test

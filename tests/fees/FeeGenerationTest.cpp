@@ -35,13 +35,6 @@ protected:
         exec("UPDATE TRADUTTORI SET CATEGORIA = 'SCONOSCIUTA' WHERE IDTRADUTTORE = 2");
         element(2, 1, 2, 1, kMonth.addDays(2), kMonth.addDays(4), "G");
         cost(2, 1, "T-PAROLA", "250", "0.10");
-        jobCards = std::make_unique<sales::JobCardsController>(data(), prompter);
-        jobCards->open(QDate::currentDate().year());
-    }
-    void TearDown() override
-    {
-        jobCards.reset();
-        FeeTest::TearDown();
     }
 
     void searchUnpaid(fees::PersonKind kind)
@@ -52,14 +45,12 @@ protected:
         const bool translators = kind == fees::PersonKind::Translator;
         c.feeState = translators ? QStringLiteral("TRADUTTORI SENZA COMPENSI") : QStringLiteral("GRAFICI SENZA COMPENSI");
         (translators ? c.translatorDelivery : c.designerDelivery) = sales::DateInterval{kMonth, kEnd};
-        ASSERT_TRUE(jobCards->search(c));
+        ASSERT_TRUE(controller->search(c));
     }
     std::optional<fees::GenerationResult> generate(fees::PersonKind kind, std::optional<QDate> date = kLineDate)
     {
-        return fees::generateFromJobCards(*jobCards, kind, {[date] { return date; }, {}});
+        return fees::generateFromJobCards(*controller, kind, {[date] { return date; }, {}});
     }
-
-    std::unique_ptr<sales::JobCardsController> jobCards;
 };
 
 } // namespace

@@ -5,13 +5,12 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/DatabaseTest.h"
+#include "support/Workstations.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -79,23 +78,12 @@ TEST(FeeNumbering, TwoProcessesSavingDocumentsOfOneYearGetDistinctNumbers)
         c.close();
     }
 
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int t = 1; t <= 2; ++t) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(FEE_WORKER), {settings.database, settings.embedded ? "embedded" : "server",
-                                              QString::number(t), QString::number(year), QString::number(perWorker)});
-        ASSERT_TRUE(p->waitForStarted(10000));
-        workers.push_back(std::move(p));
-    }
-    std::multiset<int> numbers;
-    static const QRegularExpression doc(QStringLiteral("DOC (\\d+)"));
-    for (auto &p : workers) {
-        ASSERT_TRUE(p->waitForFinished(180000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        auto it = doc.globalMatch(QString::fromUtf8(p->readAllStandardOutput()));
-        while (it.hasNext())
-            numbers.insert(it.next().captured(1).toInt());
-    }
+    testsupport::Workstations workers;
+    for (int t = 1; t <= 2; ++t)
+        ASSERT_TRUE(workers.start(QStringLiteral(FEE_WORKER),
+                                  {settings.database, settings.embedded ? "embedded" : "server", QString::number(t),
+                                   QString::number(year), QString::number(perWorker)}));
+    const std::multiset<int> numbers = workers.numbersAfter(QStringLiteral("DOC"));
     ASSERT_EQ(numbers.size(), static_cast<size_t>(2 * perWorker));
     int expected = 1;
     for (int n : numbers)

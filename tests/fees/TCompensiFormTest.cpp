@@ -42,7 +42,8 @@ protected:
     void SetUp() override
     {
         FeeTest::SetUp();
-        fees.reset(); // the window has its own
+        fees.reset(); // the windows have their own
+        controller.reset();
         const QDate day(QDate::currentDate().year(), 2, 10);
         card(1, day);
         element(1, 1, 1, 1, day, day);

@@ -2,6 +2,8 @@
 
 #include "core/Dates.h"
 
+#include <functional>
+
 namespace versatio::fees {
 
 QStringList lineStateItems()
@@ -99,6 +101,24 @@ void bindYear(FeeQuery &q, int year)
     q.params.insert(QStringLiteral("SUCCESSIVO"), range.next);
 }
 
+// The search once its criteria are read: refused when a date criterion has
+// no start, nothing listed without criteria, else `statement` of the condition
+// within the year.
+std::optional<FeeQuery> completed(FeeQuery &q, const Condition &cond, int year, QString *error,
+                                  const std::function<QString(const QString &condition)> &statement)
+{
+    if (cond.missingDate()) {
+        if (error)
+            *error = QStringLiteral("Inserire almeno una data!");
+        return std::nullopt;
+    }
+    if (cond.isEmpty())
+        return q;
+    bindYear(q, year);
+    q.sql = statement(cond.text());
+    return q;
+}
+
 } // namespace
 
 QString feeLineSelect(const QString &where, const QString &order)
@@ -131,18 +151,11 @@ std::optional<FeeQuery> buildFeeLineSearch(const FeeLineCriteria &c, QString *er
     cond.intervalIn(c.invoiceDates,
                     QStringLiteral("EXISTS (SELECT 1 FROM FATTURE FF WHERE FF.IDFATTURA = S.IDFATTURACLIENTE AND %1)"),
                     QStringLiteral("FF.DATAFAT"), QStringLiteral("FATTURA"));
-    if (cond.missingDate()) {
-        if (error)
-            *error = QStringLiteral("Inserire almeno una data!");
-        return std::nullopt;
-    }
-    if (cond.isEmpty())
-        return q;
-    bindYear(q, c.year);
-    // By person, and within a person by date, card and element.
-    q.sql = feeLineSelect(cond.text() + tail, QStringLiteral("NC.IDTRADUTTORE, NC.IDGRAFICO, NC.DATACOMPENSO, "
-                                                             "NC.IDSCHEDA, NC.NUMEROELEMENTO"));
-    return q;
+    return completed(q, cond, c.year, error, [&tail](const QString &condition) {
+        // By person, and within a person by date, card and element.
+        return feeLineSelect(condition + tail, QStringLiteral("NC.IDTRADUTTORE, NC.IDGRAFICO, NC.DATACOMPENSO, "
+                                                              "NC.IDSCHEDA, NC.NUMEROELEMENTO"));
+    });
 }
 
 std::optional<FeeQuery> buildFeeDocumentSearch(const FeeDocumentCriteria &c, QString *error)
@@ -160,16 +173,9 @@ std::optional<FeeQuery> buildFeeDocumentSearch(const FeeDocumentCriteria &c, QSt
     cond.equals(c.idTraduttore, QStringLiteral("IDTRADUTTORE"), QStringLiteral("IDTRADUTTORE"));
     cond.equals(c.idGrafico, QStringLiteral("IDGRAFICO"), QStringLiteral("IDGRAFICO"));
     cond.interval(c.dates, QStringLiteral("DATACOMPENSO"), QStringLiteral("DATA"));
-    if (cond.missingDate()) {
-        if (error)
-            *error = QStringLiteral("Inserire almeno una data!");
-        return std::nullopt;
-    }
-    if (cond.isEmpty())
-        return q;
-    bindYear(q, c.year);
-    q.sql = QStringLiteral("SELECT * FROM COMPENSI WHERE ") + cond.text() + tail;
-    return q;
+    return completed(q, cond, c.year, error, [&tail](const QString &condition) {
+        return QStringLiteral("SELECT * FROM COMPENSI WHERE ") + condition + tail;
+    });
 }
 
 } // namespace versatio::fees

@@ -125,37 +125,29 @@ void FeesController::open(int year)
 
 bool FeesController::searchLines(const FeeLineCriteria &criteria)
 {
-    if (isEditing())
-        return false;
     QString error;
-    const auto query = buildFeeLineSearch(criteria, &error);
-    if (!query) {
-        m_prompter.message(error, kAttenzione, ui::MessageIcon::Warning);
-        return false;
-    }
-    if (query->sql.isEmpty()) {
-        m_lines->close(); // nothing ticked: nothing listed
-        return true;
-    }
-    openWith(*m_lines, *query);
-    return true;
+    return runSearch(*m_lines, buildFeeLineSearch(criteria, &error), error);
 }
 
 bool FeesController::searchDocuments(const FeeDocumentCriteria &criteria)
 {
+    QString error;
+    return runSearch(*m_documents, buildFeeDocumentSearch(criteria, &error), error);
+}
+
+bool FeesController::runSearch(Dataset &list, const std::optional<FeeQuery> &query, const QString &error)
+{
     if (isEditing())
         return false;
-    QString error;
-    const auto query = buildFeeDocumentSearch(criteria, &error);
     if (!query) {
         m_prompter.message(error, kAttenzione, ui::MessageIcon::Warning);
         return false;
     }
     if (query->sql.isEmpty()) {
-        m_documents->close();
+        list.close(); // nothing ticked: nothing listed
         return true;
     }
-    openWith(*m_documents, *query);
+    openWith(list, *query);
     return true;
 }
 
@@ -555,16 +547,7 @@ bool FeesController::deleteLine()
     }
     if (!m_prompter.question(QStringLiteral("ELIMINARE LA NOTA SELEZIONATA?"), QStringLiteral("Eliminazione nota compenso")))
         return false;
-    try {
-        db::Statement del(*m_tr, QStringLiteral("DELETE FROM NOTECOMPENSI WHERE IDNOTA = :IDNOTA AND IDCOMPENSO IS NULL"));
-        del.bind(QStringLiteral("IDNOTA"), list.value(field("IDNOTA"))).execute();
-        m_tr->commitRetaining();
-    } catch (const std::exception &e) {
-        reportError(e);
-        m_tr->rollbackRetaining();
-    }
-    list.refresh();
-    return true;
+    return deleteFreeLines({list.value(field("IDNOTA")).toInt()});
 }
 
 bool FeesController::deleteAllLines()
@@ -587,7 +570,14 @@ bool FeesController::deleteAllLines()
     }
     if (!m_prompter.question(QStringLiteral("ELIMINARE TUTTE LE NOTE COMPENSI DELLA RICERCA?"), QStringLiteral("Eliminazione")))
         return false;
+    return deleteFreeLines(ids);
+}
+
+bool FeesController::deleteFreeLines(const std::vector<std::int64_t> &ids)
+{
+    bool done = true;
     try {
+        // A line gathered meanwhile by another user stays.
         db::Statement del(*m_tr, QStringLiteral("DELETE FROM NOTECOMPENSI WHERE IDNOTA = :IDNOTA AND IDCOMPENSO IS NULL"));
         for (std::int64_t id : ids)
             del.bind(QStringLiteral("IDNOTA"), id).execute();
@@ -595,9 +585,10 @@ bool FeesController::deleteAllLines()
     } catch (const std::exception &e) {
         reportError(e);
         m_tr->rollbackRetaining();
+        done = false;
     }
-    list.refresh();
-    return true;
+    m_lines->refresh();
+    return done;
 }
 
 } // namespace versatio::fees

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace versatio::db {
 class Dataset;
@@ -115,7 +116,12 @@ private:
     void show(Page page);
     void rereadAll();
     bool hasCurrent(const db::Dataset &ds) const;
+    // Opens `list` on the search, closes it when nothing is ticked; false
+    // (after the message) when the search is refused.
+    bool runSearch(db::Dataset &list, const std::optional<FeeQuery> &query, const QString &error);
     void markElements(bool add);
+    // Deletes the lines in one transaction, none of them when one fails.
+    bool deleteFreeLines(const std::vector<std::int64_t> &ids);
     bool numberDocument(db::Dataset &doc);
 
     app::TData &m_data;
