@@ -458,6 +458,7 @@ bool FeesController::deleteDocument()
         return false;
     if (!m_prompter.question(QStringLiteral("ELIMINARE IL COMPENSO SELEZIONATO?"), QStringLiteral("Eliminazione compenso")))
         return false;
+    bool done = true;
     try {
         markElements(false);
         // The database gives the document's lines back to the search.
@@ -466,9 +467,10 @@ bool FeesController::deleteDocument()
     } catch (const std::exception &e) {
         reportError(e);
         m_tr->rollbackRetaining();
+        done = false;
     }
     rereadAll();
-    return true;
+    return done;
 }
 
 bool FeesController::pay(QDate paymentDate)
