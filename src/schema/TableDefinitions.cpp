@@ -1,5 +1,7 @@
 #include "schema/TableDefinitions.h"
 
+#include "db/TextSearch.h"
+
 namespace versatio::schema {
 
 ColumnDefinition ColumnDefinition::widenedTo(const char *wider) const
@@ -61,11 +63,10 @@ IndexDefinition yearIndex(const char *name, const char *dateColumn)
 }
 
 // An index on a column compared regardless of case and accents, for the
-// searches by the first letters of a name (db/TextSearch.h).
+// prefix searches of the pickers and registers (db::startsWithAnyCase).
 IndexDefinition anyCaseIndex(const char *name, const char *column)
 {
-    return IndexDefinition{QString::fromLatin1(name), {},
-                           QStringLiteral("%1 COLLATE UNICODE_CI_AI").arg(QLatin1String(column)), false};
+    return IndexDefinition{QString::fromLatin1(name), {}, db::anyCase(QString::fromLatin1(column)), false};
 }
 
 // Rows that make no sense without their parent go with it.
@@ -193,7 +194,10 @@ std::vector<TableDefinition> buildTables()
                  {},
                  {index("IX_CLIENTI_RAGIONE", {"RAGIONE", "NOME"}),
                   index("IX_CLIENTI_CODICE", {"CODICECLIENTE", "CODICENUMERICO"}),
-                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"})},
+                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"}),
+                  anyCaseIndex("IX_CLIENTI_RAGIONE_AI", "RAGIONE"),
+                  anyCaseIndex("IX_CLIENTI_CODICE_AI", "CODICECLIENTE"),
+                  anyCaseIndex("IX_CLIENTI_PIVA_AI", "PIVA")},
                  {}});
 
     t.push_back({"REFERENTI",
@@ -242,7 +246,8 @@ std::vector<TableDefinition> buildTables()
                  },
                  {"IDFORNITORE"}, {}, {},
                  {index("IX_FORNITORI_RAGIONE", {"RAGIONE", "NOME"}),
-                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"})},
+                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"}),
+                  anyCaseIndex("IX_FORNITORI_RAGIONE_AI", "RAGIONE")},
                  {}});
 
     t.push_back({"TRADUTTORI",
@@ -258,7 +263,7 @@ std::vector<TableDefinition> buildTables()
                  {"IDTRADUTTORE"}, {}, {},
                  {index("IX_TRADUTTORI_COGNOME", {"COGNOME", "NOME"}),
                   index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"}),
-                  anyCaseIndex("IX_TRADUTTORI_COGNOME_CI", "COGNOME")},
+                  anyCaseIndex("IX_TRADUTTORI_COGNOME_AI", "COGNOME")},
                  {}});
 
     t.push_back({"GRAFICI",
@@ -271,8 +276,7 @@ std::vector<TableDefinition> buildTables()
                          addressToBic(false),
                          languagesCodeActive()}),
                  {"IDGRAFICO"}, {}, {},
-                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}),
-                  anyCaseIndex("IX_GRAFICI_COGNOME_CI", "COGNOME")},
+                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}), anyCaseIndex("IX_GRAFICI_COGNOME_AI", "COGNOME")},
                  {}});
 
     t.push_back({"LINGUE",
@@ -286,7 +290,10 @@ std::vector<TableDefinition> buildTables()
                  {req("IDTRADUTTORE", "INTEGER"), req("LINGUAS", "VARCHAR(20)"), req("LINGUAT", "VARCHAR(20)")},
                  {"IDTRADUTTORE", "LINGUAS", "LINGUAT"}, {},
                  {cascade("FK_LINGUETRADUTTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
-                 {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"})}, {}});
+                 {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"}),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_S_AI", "LINGUAS"),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_T_AI", "LINGUAT")},
+                 {}});
 
     t.push_back({"SETTORI", {req("SETTORE", "VARCHAR(50)"), col("CAMPONOTE", Text)}, {"SETTORE"}, {}, {}, {}, {}});
 
@@ -294,7 +301,9 @@ std::vector<TableDefinition> buildTables()
                  {req("IDTRADUTTORE", "INTEGER"), req("SETTORE", "VARCHAR(50)")},
                  {"IDTRADUTTORE", "SETTORE"}, {},
                  {cascade("FK_TRADUTTORISETTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
-                 {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"})}, {}});
+                 {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"}),
+                  anyCaseIndex("IX_TRADUTTORISETTORI_SET_AI", "SETTORE")},
+                 {}});
 
     t.push_back({"CATEGORIEFISCALI",
                  {

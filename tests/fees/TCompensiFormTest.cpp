@@ -2,12 +2,12 @@
 #include "FeeFixture.h"
 
 #include "fees/notes/JobCardFees.h"
-#include "fees/notes/PersonPicker.h"
 #include "fees/notes/TCompensiForm.h"
 #include "fees/notes/TDataCompensoForm.h"
 #include "fees/notes/TRigaCompensoForm.h"
 #include "sales/jobcards/JobCardFeeCommands.h"
 #include "sales/jobcards/TSchedeForm.h"
+#include "ui/SearchPicker.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -68,11 +68,13 @@ TEST_F(TCompensiFormTest, GatherSaveAndTheDocumentPage)
     keepPicture(form, "compensi-note");
 
     // The translator chosen by typing the first letters of his surname, any case.
-    auto *picker = form.findChild<fees::PersonPicker *>("NotePickerTraduttore");
+    auto *picker = form.findChild<ui::SearchPicker *>("NotePickerTraduttore");
     ASSERT_TRUE(picker);
-    picker->search(QStringLiteral("ver"));
-    EXPECT_EQ(picker->offered(), QStringList{"VERDI LUCA"});
-    ASSERT_TRUE(picker->choose(0));
+    picker->lineEdit()->setText(QStringLiteral("ver"));
+    picker->showPopup();
+    ASSERT_EQ(picker->offeredRows(), 1);
+    picker->chooseOffered(0);
+    EXPECT_EQ(picker->lineEdit()->text(), "VERDI LUCA");
     EXPECT_TRUE(form.check("NoteTraduttore")->isChecked());
     EXPECT_FALSE(form.check("NoteListaCompleta")->isChecked());
     form.button("CercaNote")->click();
@@ -147,21 +149,11 @@ TEST_F(TCompensiFormTest, LineDialogRefusesLettersAndShowsTheNewTaxable)
     EXPECT_EQ(dialog.line().taxable, Money(150));
 }
 
-TEST_F(TCompensiFormTest, DateDialogAndPersonPicker)
+TEST(TDataCompensoForm, ProposesToday)
 {
     fees::TDataCompensoForm dialog;
     EXPECT_EQ(dialog.windowTitle(), "Data Compensi");
     EXPECT_EQ(dialog.date(), QDate::currentDate());
-
-    fees::PersonPicker designers(data().transaction("ClientiTR"), fees::PersonKind::Designer);
-    designers.search(QStringLiteral("nèr"));
-    EXPECT_EQ(designers.offered(), QStringList{"NERI ADA"}) << "accents and case do not matter";
-    designers.search(QStringLiteral("zz"));
-    EXPECT_EQ(designers.offered(), QStringList{"Nessun risultato"});
-    EXPECT_FALSE(designers.choose(0));
-    EXPECT_FALSE(designers.currentId());
-    designers.search(QStringLiteral("'; DROP TABLE GRAFICI; --"));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRAFICI").toInt(), 1);
 }
 
 TEST_F(TCompensiFormTest, TheJobCardsWindowGetsItsFeeCommandsAndTheCardsLines)

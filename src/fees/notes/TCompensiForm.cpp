@@ -1,15 +1,16 @@
 #include "fees/notes/TCompensiForm.h"
 
 #include "app/MailHandOff.h"
+#include "app/Pickers.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "fees/notes/FeeGrids.h"
-#include "fees/notes/PersonPicker.h"
 #include "fees/notes/TRigaCompensoForm.h"
 #include "reports/PreviewWindow.h"
 #include "ui/FieldBinder.h"
 #include "ui/FieldText.h"
 #include "ui/Prompter.h"
+#include "ui/SearchPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,7 @@ using Page = FeesController::Page;
 
 struct TCompensiForm::SearchBox {
     QCheckBox *byTranslator = nullptr, *byDesigner = nullptr, *byDate = nullptr, *byInvoice = nullptr;
-    PersonPicker *translator = nullptr, *designer = nullptr;
+    ui::SearchPicker *translator = nullptr, *designer = nullptr;
     QDateEdit *from = nullptr, *to = nullptr, *invoiceFrom = nullptr, *invoiceTo = nullptr;
     QCheckBox *toOn = nullptr, *invoiceToOn = nullptr;
     QComboBox *year = nullptr;
@@ -40,11 +41,12 @@ struct TCompensiForm::SearchBox {
     QGridLayout *grid = nullptr;
 
     // A ticked person with nobody chosen finds nothing.
-    static std::optional<std::int64_t> person(QCheckBox *on, const PersonPicker *picker)
+    static std::optional<std::int64_t> person(QCheckBox *on, const ui::SearchPicker *picker)
     {
         if (!on->isChecked())
             return std::nullopt;
-        return picker->currentId().value_or(-1);
+        const db::Value key = picker->currentKey();
+        return key.isNull() ? -1 : key.toInt();
     }
     static std::optional<DateInterval> interval(QCheckBox *on, QDateEdit *from, QDateEdit *to, QCheckBox *toOn)
     {
@@ -164,11 +166,13 @@ QWidget *TCompensiForm::searchBox(SearchBox &s, const QString &prefix, bool invo
     };
     db::Transaction &registers = m_data.transaction(QStringLiteral("ClientiTR"));
     s.byTranslator = tick(QStringLiteral("Traduttore"), QStringLiteral("Traduttore:"), 0, 0);
-    s.translator = new PersonPicker(registers, PersonKind::Translator, box);
+    s.translator = new ui::SearchPicker(box);
+    s.translator->setSource(registers, app::translatorPicker());
     s.translator->setObjectName(prefix + QStringLiteral("PickerTraduttore"));
     g->addWidget(s.translator, 0, 1);
     s.byDesigner = tick(QStringLiteral("Grafico"), QStringLiteral("Grafico:"), 1, 0);
-    s.designer = new PersonPicker(registers, PersonKind::Designer, box);
+    s.designer = new ui::SearchPicker(box);
+    s.designer->setSource(registers, app::designerPicker());
     s.designer->setObjectName(prefix + QStringLiteral("PickerGrafico"));
     g->addWidget(s.designer, 1, 1);
     auto interval = [&](const QString &key, const QString &caption, int row, QCheckBox *&on, QDateEdit *&from,
@@ -215,8 +219,8 @@ QWidget *TCompensiForm::searchBox(SearchBox &s, const QString &prefix, bool invo
                 c->setChecked(false);
     });
     // Choosing a person ticks its criterion.
-    connect(s.translator, &PersonPicker::chosen, s.byTranslator, [&s] { s.byTranslator->setChecked(true); });
-    connect(s.designer, &PersonPicker::chosen, s.byDesigner, [&s] { s.byDesigner->setChecked(true); });
+    connect(s.translator, &ui::SearchPicker::keyChosen, s.byTranslator, [&s] { s.byTranslator->setChecked(true); });
+    connect(s.designer, &ui::SearchPicker::keyChosen, s.byDesigner, [&s] { s.byDesigner->setChecked(true); });
     return box;
 }
 

@@ -27,8 +27,6 @@ class Prompter;
 
 namespace versatio::fees {
 
-class PersonPicker;
-
 // "Gestione Compensi": the fee lines with their search, the fee documents
 // with theirs, and the document being looked at or edited. Lays out and
 // binds the widgets; every operation is the controller's.

@@ -12,7 +12,6 @@ list(APPEND FEES_SOURCES
 )
 list(APPEND FEES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FeeGrids.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PersonPicker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TCompensiForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRigaCompensoForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TDataCompensoForm.cpp
