@@ -89,6 +89,12 @@ int main(int argc, char **argv)
         for (std::int64_t id : ids)
             clear.bind(QStringLiteral("ID"), id).execute();
         tr.commit();
+        // The removed rows are swept now, not by the generation's reads.
+        timer.restart();
+        db::Transaction sweep(data.database(), QStringLiteral("BenchSweepTR"), db::Isolation::ReadCommitted);
+        db::Statement(sweep, QStringLiteral("SELECT COUNT(*) FROM NOTECOMPENSI")).scalar();
+        sweep.commit();
+        std::printf("%-58s %8.1f ms\n", "(righe del mese tolte e ripulite, per riscriverle)", bench::millisecondsSince(timer));
     }
     const fees::GenerationRequest request{fees::PersonKind::Translator, ids, last, last.addDays(7)};
     for (const char *what : {"Generazione compensi traduttori del mese", "Seconda generazione (tutte gia' presenti)"}) {
@@ -100,7 +106,14 @@ int main(int argc, char **argv)
     // ---- fee-line searches of a year ----
     fees::FeesController controller(data, prompter);
     const int searchYear = year - 1;
+    db::Transaction read(data.database(), QStringLiteral("BenchReadTR"), db::Isolation::ReadCommitted);
+    // The engine's plan of a search: which indexes serve it.
+    auto plan = [&read](const std::optional<fees::FeeQuery> &q) {
+        if (q && !q->sql.isEmpty())
+            std::printf("    %s\n", qPrintable(db::Statement(read, q->sql).plan().simplified()));
+    };
     auto lines = [&](const fees::FeeLineCriteria &c) {
+        plan(fees::buildFeeLineSearch(c));
         return measure(runs, [&] {
             controller.searchLines(c);
             return controller.lines().rowCount();
@@ -117,7 +130,6 @@ int main(int argc, char **argv)
     });
     show(QStringLiteral("Note compenso %1, lista completa (tutte le righe)").arg(searchYear), whole);
 
-    db::Transaction read(data.database(), QStringLiteral("BenchReadTR"), db::Isolation::ReadCommitted);
     db::Statement busiest(read, QStringLiteral("SELECT FIRST 1 IDTRADUTTORE FROM NOTECOMPENSI WHERE IDTRADUTTORE IS NOT NULL "
                                                "GROUP BY IDTRADUTTORE ORDER BY COUNT(*) DESC"));
     fees::FeeLineCriteria translator = all;
@@ -134,6 +146,7 @@ int main(int argc, char **argv)
     show(QStringLiteral("Note compenso %1 senza documento").arg(year), lines(unpaid));
     fees::FeeDocumentCriteria documents;
     documents.year = searchYear;
+    plan(fees::buildFeeDocumentSearch(documents));
     show(QStringLiteral("Documenti compenso %1, lista completa").arg(searchYear), measure(runs, [&] {
               controller.searchDocuments(documents);
               return controller.documents().rowCount();

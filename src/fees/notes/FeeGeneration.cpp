@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 
 namespace versatio::fees {
 
@@ -38,11 +39,12 @@ QString elementsSql(PersonKind kind)
     const bool translator = kind == PersonKind::Translator;
     return QStringLiteral("SELECT ES.IDSCHEDA, ES.NUMEROELEMENTO, ES.%1, ES.%2, ES.COMPENSIGENERATI, ES.LINGUASOURCE, "
                           "ES.LINGUATARGET, P.CATEGORIA, R.%3, R.ELEMENTO, R.QUANTITA, R.PREZZO, R.TOTALE "
-                          "FROM ELEMENTISCHEDA ES JOIN SCHEDE S ON S.IDSCHEDA = ES.IDSCHEDA "
-                          "JOIN %4 R ON R.IDSCHEDA = ES.IDSCHEDA AND R.NUMEROELEMENTO = ES.NUMEROELEMENTO "
-                          "LEFT JOIN %5 P ON P.%1 = ES.%1 "
-                          "WHERE S.COMPENSIGENERATI = 'NO' AND ES.IDSCHEDA IN (%6) "
-                          "ORDER BY ES.IDSCHEDA, ES.NUMEROELEMENTO, R.%3")
+                          "FROM %4 R JOIN ELEMENTISCHEDA ES ON ES.IDSCHEDA = R.IDSCHEDA AND ES.NUMEROELEMENTO = "
+                          "R.NUMEROELEMENTO JOIN SCHEDE S ON S.IDSCHEDA = ES.IDSCHEDA LEFT JOIN %5 P ON P.%1 = ES.%1 "
+                          // The cards' ids on the cost rows: their key on (IDSCHEDA, NUMEROELEMENTO)
+                          // serves the list, where on the elements the optimizer scans every cost row.
+                          "WHERE S.COMPENSIGENERATI = 'NO' AND R.IDSCHEDA IN (%6) "
+                          "ORDER BY R.IDSCHEDA, R.NUMEROELEMENTO, R.%3")
         .arg(translator ? QStringLiteral("IDTRADUTTORE") : QStringLiteral("IDGRAFICO"),
              translator ? QStringLiteral("FINETRADUTTORE") : QStringLiteral("FINEGRAFICO"),
              translator ? QStringLiteral("TARIFFATRADUTTORE") : QStringLiteral("TARIFFAGRAFICO"),
@@ -94,6 +96,7 @@ GenerationResult generateFeeLines(db::Connection &connection, const GenerationRe
         ":NUMEROELEMENTO, :IDSCHEDA, :IMPONIBILE, :ALIQUOTA, :RIVALSAPERC, :DATACOMPENSO, 'NO', :TIPOCOMPENSO, "
         ":CATEGORIA, :IDTRADUTTORE, :IDGRAFICO, 'NO', :QUANTITA, :ELEMENTOUM, :PREZZO, :DESCRIZIONE, :TARIFFACOSTO)"));
 
+    std::vector<GeneratedLine> toWrite;
     const int total = static_cast<int>(request.cardIds.size());
     for (size_t from = 0; from < request.cardIds.size(); from += kBatch) {
         std::vector<ExistingLine> lines;
@@ -131,31 +134,43 @@ GenerationResult generateFeeLines(db::Connection &connection, const GenerationRe
                 continue;
             }
             const auto category = categories.find(work.personCategory);
-            const GeneratedLine line = generatedLine(
+            toWrite.push_back(generatedLine(
                 work, row, category == categories.end() ? std::nullopt : std::optional<FiscalCategory>(*category),
-                request.date);
-            const bool translator = line.person.kind == PersonKind::Translator;
-            insert.bind(QStringLiteral("CODICEIVA"), textOrNull(line.vatCode))
-                .bind(QStringLiteral("NUMEROELEMENTO"), line.numeroElemento)
-                .bind(QStringLiteral("IDSCHEDA"), line.idScheda)
-                .bind(QStringLiteral("IMPONIBILE"), line.taxable)
-                .bind(QStringLiteral("ALIQUOTA"), line.rate)
-                .bind(QStringLiteral("RIVALSAPERC"), line.recharge)
-                .bind(QStringLiteral("DATACOMPENSO"), line.date)
-                .bind(QStringLiteral("TIPOCOMPENSO"), textOrNull(line.compensationKind))
-                .bind(QStringLiteral("CATEGORIA"), textOrNull(line.category))
-                .bind(QStringLiteral("IDTRADUTTORE"), translator ? db::Value(line.person.id) : db::Value())
-                .bind(QStringLiteral("IDGRAFICO"), translator ? db::Value() : db::Value(line.person.id))
-                .bind(QStringLiteral("QUANTITA"), line.quantity)
-                .bind(QStringLiteral("ELEMENTOUM"), textOrNull(line.unit))
-                .bind(QStringLiteral("PREZZO"), line.price)
-                .bind(QStringLiteral("DESCRIZIONE"), textOrNull(line.description))
-                .bind(QStringLiteral("TARIFFACOSTO"), textOrNull(line.costRate));
-            insert.execute();
-            ++result.written;
+                request.date));
         }
         if (progress)
             progress(std::min(total, static_cast<int>(from) + kBatch), total);
+    }
+
+    // Written person by person: every index of the lines then grows in a few
+    // places instead of all over a large table, which a small page cache
+    // and forced writes make many times slower.
+    std::sort(toWrite.begin(), toWrite.end(), [](const GeneratedLine &a, const GeneratedLine &b) {
+        return std::tie(a.person.kind, a.person.id, a.idScheda, a.numeroElemento, a.costRate)
+               < std::tie(b.person.kind, b.person.id, b.idScheda, b.numeroElemento, b.costRate);
+    });
+    for (const GeneratedLine &line : toWrite) {
+        const bool translator = line.person.kind == PersonKind::Translator;
+        insert.bind(QStringLiteral("CODICEIVA"), textOrNull(line.vatCode))
+            .bind(QStringLiteral("NUMEROELEMENTO"), line.numeroElemento)
+            .bind(QStringLiteral("IDSCHEDA"), line.idScheda)
+            .bind(QStringLiteral("IMPONIBILE"), line.taxable)
+            .bind(QStringLiteral("ALIQUOTA"), line.rate)
+            .bind(QStringLiteral("RIVALSAPERC"), line.recharge)
+            .bind(QStringLiteral("DATACOMPENSO"), line.date)
+            .bind(QStringLiteral("TIPOCOMPENSO"), textOrNull(line.compensationKind))
+            .bind(QStringLiteral("CATEGORIA"), textOrNull(line.category))
+            .bind(QStringLiteral("IDTRADUTTORE"), translator ? db::Value(line.person.id) : db::Value())
+            .bind(QStringLiteral("IDGRAFICO"), translator ? db::Value() : db::Value(line.person.id))
+            .bind(QStringLiteral("QUANTITA"), line.quantity)
+            .bind(QStringLiteral("ELEMENTOUM"), textOrNull(line.unit))
+            .bind(QStringLiteral("PREZZO"), line.price)
+            .bind(QStringLiteral("DESCRIZIONE"), textOrNull(line.description))
+            .bind(QStringLiteral("TARIFFACOSTO"), textOrNull(line.costRate));
+        insert.execute();
+        ++result.written;
+        if (progress && result.written % kBatch == 0)
+            progress(result.written, static_cast<int>(toWrite.size()));
     }
     tr.commit();
     return result;
