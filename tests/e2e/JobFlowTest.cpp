@@ -595,6 +595,11 @@ TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
     notes->trigger();
     auto *feesWindow = qobject_cast<fees::TCompensiForm *>(pm.main->documentWindow(QStringLiteral("Compensi")));
     ASSERT_NE(feesWindow, nullptr);
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 0) << "\"Note Compensi\" opens on the lines";
+    // "Archivio Compensi" shares the window, which keeps the mode it was made with.
+    pm.main->command(QStringLiteral("Archivio Compensi"))->trigger();
+    EXPECT_EQ(pm.main->documentWindow(QStringLiteral("Compensi")), feesWindow);
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 0);
     fees::FeesController &fc = feesWindow->controller();
     const std::int64_t translator =
         scalar(*pm.data, "SELECT FIRST 1 IDTRADUTTORE FROM NOTECOMPENSI WHERE IDCOMPENSO IS NULL AND IDTRADUTTORE IS NOT "
