@@ -255,9 +255,7 @@ bool FeesController::gatherDocument()
         computeDocument();
     } catch (const std::exception &e) {
         reportError(e);
-        doc.cancel();
-        m_tr->rollbackRetaining();
-        rereadAll();
+        cancel();
         return false;
     }
     show(Page::Document);
@@ -486,9 +484,7 @@ bool FeesController::pay(QDate paymentDate)
         m_tr->commitRetaining();
     } catch (const std::exception &e) {
         reportError(e);
-        doc.cancel();
-        m_tr->rollbackRetaining();
-        rereadAll();
+        cancel();
         return false;
     }
     rereadAll();
