@@ -1,6 +1,7 @@
 #include "accounting/lists/ListWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
+#include "fees/notes/FeeWindows.h"
 #include "masterdata/codes/CodeTableWindows.h"
 #include "masterdata/parties/PartyWindows.h"
 #include "sales/jobcards/JobCardWindows.h"
@@ -16,5 +17,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&sales::registerJobCardWindows);
     app::addWindowRegistration(&statistics::registerStatisticsWindows);
     app::addWindowRegistration(&accounting::registerListWindows);
+    app::addWindowRegistration(&fees::registerFeeWindows);
     return app::runProgram(argc, argv);
 }
