@@ -1,0 +1,161 @@
+#include "accounting/books/JournalPrintController.h"
+
+#include "accounting/books/PrintOutput.h"
+#include "db/DatabaseError.h"
+#include "db/Locks.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+namespace versatio::accounting {
+
+namespace {
+
+const QString kAttenzione = QStringLiteral("Attenzione");
+
+std::optional<int> positiveNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+JournalPrintController::JournalPrintController(db::Connection &connection, ui::Prompter &prompter,
+                                               ui::Progress &progress, FocusField focus)
+    : m_connection(connection), m_prompter(prompter), m_progress(progress), m_focus(std::move(focus))
+{
+}
+
+bool JournalPrintController::refuse(const QString &text, const QString &field)
+{
+    m_prompter.message(text, kAttenzione, ui::MessageIcon::Warning);
+    if (m_focus)
+        m_focus(field);
+    return false;
+}
+
+bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintOutput &output)
+{
+    const std::optional<Period> period = readPeriod(fields.daData, fields.aData, m_prompter, m_focus);
+    if (!period)
+        return false;
+    if (fields.numerazioneIniziale.trimmed().isEmpty())
+        return refuse(QStringLiteral("Manca il numero iniziale della numerazione!"), QStringLiteral("Numerazione"));
+    if (fields.primaPagina.trimmed().isEmpty())
+        return refuse(QStringLiteral("Manca il numero della prima pagina!"), QStringLiteral("PrimaPagina"));
+    const std::optional<int> start = positiveNumber(fields.numerazioneIniziale);
+    if (!start)
+        return refuse(QStringLiteral("Numerazione inserita errata!"), QStringLiteral("Numerazione"));
+    const std::optional<int> firstPage = positiveNumber(fields.primaPagina);
+    if (!firstPage)
+        return refuse(QStringLiteral("Numero prima pagina errato!"), QStringLiteral("PrimaPagina"));
+
+    db::Transaction tr(m_connection, QStringLiteral("StampaGiornaleTR"), db::Isolation::ReadCommitted);
+    try {
+        ui::ProgressScope shown(m_progress, QStringLiteral("Attesa del blocco del giornale..."));
+        // Other users' saves and prints wait from here until the print is handed over.
+        db::JournalLock lock(m_connection);
+        const std::int64_t total = countJournalRows(tr, period->from, period->to);
+        if (total == 0) {
+            tr.rollback();
+            m_progress.finish();
+            m_prompter.message(QStringLiteral("Nessuna registrazione nel periodo indicato."), kAttenzione,
+                               ui::MessageIcon::Information);
+            return false;
+        }
+        m_progress.start(QStringLiteral("Numerazione e stampa del libro giornale..."), total,
+                         ui::Progress::Cancellable);
+        JournalRows rows(tr, period->from, period->to);
+        db::Statement number(tr, QStringLiteral("update GIORNALE set NUMEROREGISTRO = :N where DATAREGISTRAZIONE = "
+                                                "  :D and NUMEROREGISTRAZIONE = :R"));
+        int n = *start - 1;
+        std::optional<JournalRow> previous;
+        rows.onRow([&](JournalRow &row, int index) {
+            // A new entry (number and date) takes the next number; every row of it the same.
+            if (!previous || !row.sameEntry(*previous)) {
+                ++n;
+                number.bind(QStringLiteral("N"), n)
+                    .bind(QStringLiteral("D"), row.dataRegistrazione)
+                    .bind(QStringLiteral("R"), row.numeroRegistrazione);
+                number.execute();
+            }
+            row.numeroRegistro = n;
+            previous = row;
+            m_progress.stepOrCancel(index + 1);
+        });
+        const JournalLayout layout{false, loadBooksCompany(tr), *firstPage, periodYear(*period)};
+        output.add(journalReport(layout, rows));
+        m_progress.disallowCancel();
+        tr.commit();
+        m_progress.finish();
+        QString error;
+        if (!output.deliver(&error)) {
+            m_prompter.error(error, QStringLiteral("Errore"));
+            return false;
+        }
+        return true;
+    } catch (const ui::OperationCancelled &) {
+        tr.rollback();
+        return false;
+    } catch (const db::DatabaseError &e) {
+        if (tr.isActive())
+            tr.rollback();
+        m_progress.finish();
+        m_prompter.error(e.message(), QStringLiteral("Errore"));
+        return false;
+    }
+}
+
+bool JournalPrintController::printControl(const ControlJournalFields &fields, PrintOutput &output)
+{
+    const std::optional<Period> period = readPeriod(fields.daData, fields.aData, m_prompter, m_focus);
+    if (!period)
+        return false;
+    const JournalFilter &f = fields.filter;
+    if (!f.vendite && !f.acquisti && !f.contabilita)
+        return refuse(QStringLiteral("ATTENZIONE: scegliere almeno un tipo di registrazione!"), QStringLiteral("Tipo"));
+    if (!f.automatica && !f.manuale)
+        return refuse(QStringLiteral("ATTENZIONE: scegliere almeno una modalita di inserimento!"),
+                      QStringLiteral("Modalita"));
+
+    db::Transaction tr(m_connection, QStringLiteral("StampaPDTR"), db::Isolation::ReadCommitted);
+    try {
+        ui::ProgressScope shown(m_progress, QStringLiteral("Stampa di controllo del giornale..."),
+                                countJournalRows(tr, period->from, period->to), ui::Progress::Cancellable);
+        JournalRows rows(tr, period->from, period->to, f);
+        std::int64_t seen = 0;
+        rows.onRow([&](JournalRow &, int) { m_progress.stepOrCancel(++seen); });
+        JournalLayout layout;
+        layout.control = true;
+        layout.year = periodYear(*period);
+        output.add(journalReport(layout, rows));
+        tr.rollback();
+        if (rows.fetched() == 0) {
+            m_progress.finish();
+            m_prompter.message(QStringLiteral("Nessuna registrazione nel periodo indicato."), kAttenzione,
+                               ui::MessageIcon::Information);
+            return false;
+        }
+        m_progress.finish();
+        QString error;
+        if (!output.deliver(&error)) {
+            m_prompter.error(error, QStringLiteral("Errore"));
+            return false;
+        }
+        return true;
+    } catch (const ui::OperationCancelled &) {
+        tr.rollback();
+        return false;
+    } catch (const db::DatabaseError &e) {
+        if (tr.isActive())
+            tr.rollback();
+        m_progress.finish();
+        m_prompter.error(e.message(), QStringLiteral("Errore"));
+        return false;
+    }
+}
+
+} // namespace versatio::accounting
