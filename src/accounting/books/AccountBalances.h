@@ -16,6 +16,7 @@ struct AccountBalance {
     QString tipo;        // of the ledger account: "P", "E" or "N"
     Money dare;          // SUMDARE
     Money avere;         // SUMAVERE
+    bool bilancio = true; // the sub-account enters the balance sheet and the closing (BILANCIO 'S')
 
     Money difference() const { return dare - avere; }
     // The debit balance when debits prevail (or are equal), else zero.

@@ -65,7 +65,11 @@ void addSide(BalanceSection &section, const AccountBalance *first, const Account
 BalanceSheet buildBalanceSheet(const std::vector<AccountBalance> &rows, const BalanceOptions &options)
 {
     BalanceSheet s;
-    forEachLedger(rows, [&](const AccountBalance *first, const AccountBalance *end) {
+    std::vector<AccountBalance> inSheet;
+    for (const AccountBalance &a : rows)
+        if (a.bilancio)
+            inSheet.push_back(a);
+    forEachLedger(inSheet, [&](const AccountBalance *first, const AccountBalance *end) {
         if (first->tipo == QLatin1String("P")) {
             addSide(s.assets, first, end, true, options, true);
             addSide(s.liabilities, first, end, false, options, true);

@@ -1,3 +1,4 @@
 list(APPEND ACCOUNTING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ClosingRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/YearClosingController.cpp
 )
