@@ -1,5 +1,7 @@
 list(APPEND ACCOUNTING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AccountBalances.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountCard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountCardController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalanceSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalancePrint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalanceController.cpp
