@@ -54,6 +54,10 @@ public:
     // Rows changed by the last insert/update/delete.
     int affectedRows() const;
 
+    // The engine's access plan ("PLAN (C ORDER IX_...)"), to check that a
+    // list is read through an index.
+    QString plan() const;
+
     const std::vector<Column> &columns() const;
     int columnIndex(const QString &name) const;   // -1 when absent
     const Value &value(int column) const;

@@ -1,5 +1,7 @@
 #include "schema/TableDefinitions.h"
 
+#include "db/TextSearch.h"
+
 namespace versatio::schema {
 
 ColumnDefinition ColumnDefinition::widenedTo(const char *wider) const
@@ -58,6 +60,13 @@ IndexDefinition yearIndex(const char *name, const char *dateColumn)
 {
     return IndexDefinition{QString::fromLatin1(name), {},
                            QStringLiteral("EXTRACT(YEAR FROM %1)").arg(QLatin1String(dateColumn)), false};
+}
+
+// An index on a column compared regardless of case and accents, for the
+// prefix searches of the pickers and registers (db::startsWithAnyCase).
+IndexDefinition anyCaseIndex(const char *name, const char *column)
+{
+    return IndexDefinition{QString::fromLatin1(name), {}, db::anyCase(QString::fromLatin1(column)), false};
 }
 
 // Rows that make no sense without their parent go with it.
@@ -185,7 +194,9 @@ std::vector<TableDefinition> buildTables()
                  {},
                  {index("IX_CLIENTI_RAGIONE", {"RAGIONE", "NOME"}),
                   index("IX_CLIENTI_CODICE", {"CODICECLIENTE", "CODICENUMERICO"}),
-                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"})},
+                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"}),
+                  anyCaseIndex("IX_CLIENTI_RAGIONE_AI", "RAGIONE"),
+                  anyCaseIndex("IX_CLIENTI_CODICE_AI", "CODICECLIENTE")},
                  {}});
 
     t.push_back({"REFERENTI",
@@ -234,7 +245,8 @@ std::vector<TableDefinition> buildTables()
                  },
                  {"IDFORNITORE"}, {}, {},
                  {index("IX_FORNITORI_RAGIONE", {"RAGIONE", "NOME"}),
-                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"})},
+                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"}),
+                  anyCaseIndex("IX_FORNITORI_RAGIONE_AI", "RAGIONE")},
                  {}});
 
     t.push_back({"TRADUTTORI",
@@ -249,7 +261,8 @@ std::vector<TableDefinition> buildTables()
                          languagesCodeActive()}),
                  {"IDTRADUTTORE"}, {}, {},
                  {index("IX_TRADUTTORI_COGNOME", {"COGNOME", "NOME"}),
-                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"})},
+                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"}),
+                  anyCaseIndex("IX_TRADUTTORI_COGNOME_AI", "COGNOME")},
                  {}});
 
     t.push_back({"GRAFICI",
@@ -262,7 +275,8 @@ std::vector<TableDefinition> buildTables()
                          addressToBic(false),
                          languagesCodeActive()}),
                  {"IDGRAFICO"}, {}, {},
-                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"})}, {}});
+                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}), anyCaseIndex("IX_GRAFICI_COGNOME_AI", "COGNOME")},
+                 {}});
 
     t.push_back({"LINGUE",
                  {req("LINGUA", "VARCHAR(20)"), col("SIGLA", "VARCHAR(5)"), col("CAMPONOTE", Text)},
