@@ -4,6 +4,8 @@
 #include "reports/PreviewWindow.h"
 
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace versatio::accounting {
 
@@ -72,6 +74,30 @@ bool PreviewOutput::deliver(QString *error)
     reports::PreviewWindow preview(m_doc, m_parent);
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
+    return true;
+}
+
+bool PrinterOutput::deliver(QString *error)
+{
+    const reports::SpooledDocument &doc = m_preview.spooled();
+    if (!doc.pages || !doc.pages->isValid()) {
+        if (error)
+            *error = QStringLiteral("Impossibile preparare la stampa.");
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    reports::preparePrinter(printer, doc.setup);
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    dialog.setMinMax(1, std::max(1, doc.pages->count()));
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    if (!reports::printPages(doc.pages->count(), [&doc](int i) -> const reports::Page & { return doc.pages->page(i); },
+                             doc.title, printer)) {
+        if (error)
+            *error = QStringLiteral("Impossibile stampare il documento.");
+        return false;
+    }
     return true;
 }
 

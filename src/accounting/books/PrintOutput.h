@@ -66,10 +66,24 @@ public:
     void add(const reports::Report &report) override;
     int pageCount() const override { return m_doc.pages ? m_doc.pages->count() : 0; }
     bool deliver(QString *error = nullptr) override;
+    const reports::SpooledDocument &spooled() const { return m_doc; }
 
 private:
     QWidget *m_parent;
     reports::SpooledDocument m_doc;
+};
+
+// Spools the pages and opens the print dialog ("Stampa Bilancio").
+class PrinterOutput : public PrintOutput {
+public:
+    explicit PrinterOutput(QWidget *parent = nullptr) : m_preview(parent), m_parent(parent) {}
+    void add(const reports::Report &report) override { m_preview.add(report); }
+    int pageCount() const override { return m_preview.pageCount(); }
+    bool deliver(QString *error = nullptr) override;
+
+private:
+    PreviewOutput m_preview;
+    QWidget *m_parent;
 };
 
 } // namespace versatio::accounting

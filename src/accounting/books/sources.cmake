@@ -13,4 +13,14 @@ list(APPEND ACCOUNTING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VatSettlement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VatPrints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VatPrintController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalancePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksFormKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TBilancioForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TCorrispettiviForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TSchedeContabiliForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaGiornaleForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaIvaPeriodoForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaPDForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaSchedeContabiliForm.cpp
 )
