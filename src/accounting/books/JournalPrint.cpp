@@ -25,6 +25,8 @@ const QString kOrder = QStringLiteral(" order by g.DATAREGISTRAZIONE, g.NUMERORE
 // The boxes become fixed conditions: nothing typed reaches the SQL text.
 QString filterSql(const JournalFilter &f)
 {
+    if (f.tutto)
+        return {};
     QStringList types, modes;
     if (f.vendite)
         types << QStringLiteral("g.TIPO = 'V'");
@@ -125,11 +127,11 @@ reports::Report journalReport(const JournalLayout &layout, JournalRows &rows)
     if (!control)
         r.firstPageNumber(layout.firstPage);
 
-    const Columns cols({{QStringLiteral("N. Registr."), 16, Qt::AlignRight},
-                        {QStringLiteral("Data Registr."), 17},
-                        {QStringLiteral("Causale"), 48},
-                        {QStringLiteral("Descrizione"), 77},
-                        {QStringLiteral("Conto"), control ? 30.0 : 24.0},
+    const Columns cols({{QStringLiteral("N.\nRegistr."), 16, Qt::AlignRight},
+                        {QStringLiteral("Data\nRegistr."), 17},
+                        {QStringLiteral("Causale"), control ? 40.0 : 48.0},
+                        {QStringLiteral("Descrizione"), control ? 62.0 : 77.0},
+                        {QStringLiteral("Conto"), control ? 53.0 : 24.0},
                         {QStringLiteral("Data"), 17},
                         {QStringLiteral("N.\nProtoc."), 14, Qt::AlignRight},
                         {QStringLiteral("Dare"), control ? 29.0 : 32.0, Qt::AlignRight},

@@ -44,6 +44,9 @@ struct JournalFilter {
     bool contabilita = false; // "Contabilità": TIPO 'C'
     bool automatica = false;  // TIPOINSERIMENTO 'A'
     bool manuale = false;     // TIPOINSERIMENTO 'M'
+    // Every entry whatever its type and mode (self-invoices and the year
+    // closing too): the copy of the journal kept in the archive.
+    bool tutto = false;
 };
 
 // The journal rows of a period in date, entry and row order, read one at a

@@ -115,9 +115,9 @@ bool JournalPrintController::printControl(const ControlJournalFields &fields, Pr
     if (!period)
         return false;
     const JournalFilter &f = fields.filter;
-    if (!f.vendite && !f.acquisti && !f.contabilita)
+    if (!f.tutto && !f.vendite && !f.acquisti && !f.contabilita)
         return refuse(QStringLiteral("ATTENZIONE: scegliere almeno un tipo di registrazione!"), QStringLiteral("Tipo"));
-    if (!f.automatica && !f.manuale)
+    if (!f.tutto && !f.automatica && !f.manuale)
         return refuse(QStringLiteral("ATTENZIONE: scegliere almeno una modalita di inserimento!"),
                       QStringLiteral("Modalita"));
 
