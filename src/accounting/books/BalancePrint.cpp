@@ -14,13 +14,15 @@ using reports::TextStyle;
 
 std::vector<AccountBalance> readBalances(db::Transaction &tr, const Period &period)
 {
+    // Summed per sub-account first, then named: the chart is read once per
+    // sub-account, not once per journal row.
     db::Statement s(tr, QStringLiteral(
-                            "select g.CONTO, g.SOTTOCONTO, sc.DESCRIZIONE, c.DESCRIZIONE, c.TIPO, sc.BILANCIO, "
-                            "sum(g.DARE), sum(g.AVERE) from GIORNALE g left join SOTTOCONTI sc on sc.NUMEROCONTO = "
-                            "g.CONTO and sc.NUMEROSOTTOCONTO = g.SOTTOCONTO left join CONTI c on c.NUMEROCONTO = g.CONTO "
-                            "where g.DATAREGISTRAZIONE >= :DATAINIZIO and g.DATAREGISTRAZIONE <= :DATAFINE "
-                            "group by g.CONTO, g.SOTTOCONTO, sc.DESCRIZIONE, c.DESCRIZIONE, c.TIPO, sc.BILANCIO "
-                            "order by g.CONTO, g.SOTTOCONTO"));
+                            "select a.CONTO, a.SOTTOCONTO, sc.DESCRIZIONE, c.DESCRIZIONE, c.TIPO, sc.BILANCIO, a.SUMDARE, "
+                            "a.SUMAVERE from (select g.CONTO, g.SOTTOCONTO, sum(g.DARE) as SUMDARE, sum(g.AVERE) as "
+                            "SUMAVERE from GIORNALE g where g.DATAREGISTRAZIONE >= :DATAINIZIO and g.DATAREGISTRAZIONE "
+                            "<= :DATAFINE group by g.CONTO, g.SOTTOCONTO) a left join SOTTOCONTI sc on sc.NUMEROCONTO = "
+                            "a.CONTO and sc.NUMEROSOTTOCONTO = a.SOTTOCONTO left join CONTI c on c.NUMEROCONTO = a.CONTO "
+                            "order by a.CONTO, a.SOTTOCONTO"));
     s.bind(QStringLiteral("DATAINIZIO"), period.from).bind(QStringLiteral("DATAFINE"), period.to);
     s.execute();
     std::vector<AccountBalance> out;

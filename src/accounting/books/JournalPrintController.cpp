@@ -66,26 +66,22 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
                                ui::MessageIcon::Information);
             return false;
         }
-        m_progress.start(QStringLiteral("Numerazione e stampa del libro giornale..."), total,
-                         ui::Progress::Cancellable);
+        // Every entry (number and date) of the period takes the next number, in
+        // date and internal-number order; all its rows the same. One statement
+        // in the engine; undone with the transaction if the print is cancelled.
+        m_progress.start(QStringLiteral("Numerazione delle registrazioni del periodo..."));
+        db::Statement number(tr, QStringLiteral(
+                                     "merge into GIORNALE g using (select IDGIORNALE, dense_rank() over (order by "
+                                     "DATAREGISTRAZIONE, NUMEROREGISTRAZIONE) + cast(:INIZIO as integer) - 1 as N from "
+                                     "GIORNALE where DATAREGISTRAZIONE >= :DATAINIZIO and DATAREGISTRAZIONE <= :DATAFINE) "
+                                     "s on g.IDGIORNALE = s.IDGIORNALE when matched then update set NUMEROREGISTRO = s.N"));
+        number.bind(QStringLiteral("INIZIO"), *start)
+            .bind(QStringLiteral("DATAINIZIO"), period->from)
+            .bind(QStringLiteral("DATAFINE"), period->to);
+        number.execute();
+        m_progress.start(QStringLiteral("Stampa del libro giornale..."), total, ui::Progress::Cancellable);
         JournalRows rows(tr, period->from, period->to);
-        db::Statement number(tr, QStringLiteral("update GIORNALE set NUMEROREGISTRO = :N where DATAREGISTRAZIONE = "
-                                                "  :D and NUMEROREGISTRAZIONE = :R"));
-        int n = *start - 1;
-        std::optional<JournalRow> previous;
-        rows.onRow([&](JournalRow &row, int index) {
-            // A new entry (number and date) takes the next number; every row of it the same.
-            if (!previous || !row.sameEntry(*previous)) {
-                ++n;
-                number.bind(QStringLiteral("N"), n)
-                    .bind(QStringLiteral("D"), row.dataRegistrazione)
-                    .bind(QStringLiteral("R"), row.numeroRegistrazione);
-                number.execute();
-            }
-            row.numeroRegistro = n;
-            previous = row;
-            m_progress.stepOrCancel(index + 1);
-        });
+        rows.onRow([&](JournalRow &, int index) { m_progress.stepOrCancel(index + 1); });
         const JournalLayout layout{false, loadBooksCompany(tr), *firstPage, periodYear(*period)};
         output.add(journalReport(layout, rows));
         m_progress.disallowCancel();

@@ -141,7 +141,7 @@ TEST_F(JournalPrintTest, RefusedFieldsAndAnEmptyPeriodWriteNothing)
 TEST_F(JournalPrintTest, CancellingTheLayoutRollsTheNumberingBack)
 {
     fillQuarter(60);
-    progress.cancelIn(QStringLiteral("Numerazione"), 30);
+    progress.cancelIn(QStringLiteral("Stampa del libro giornale"), 30);
     DocumentOutput out;
     EXPECT_FALSE(printFinal({"01/01/25", "31/03/25", "1", "1"}, out));
     EXPECT_FALSE(out.delivered());
