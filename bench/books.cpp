@@ -13,6 +13,7 @@
 #include "accounting/books/JournalPrintController.h"
 #include "accounting/books/PrintOutput.h"
 #include "accounting/books/VatPrints.h"
+#include "reports/PageSpool.h"
 #include "db/Connection.h"
 #include "db/ConnectionSettings.h"
 #include "db/Statement.h"
@@ -47,6 +48,28 @@ public:
     std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+// Says how long each phase of the work took.
+class TimingProgress : public ui::NoProgress {
+public:
+    void start(const QString &text, std::int64_t, CancelMode) override
+    {
+        close();
+        m_text = text;
+        m_timer.start();
+    }
+    void finish() override { close(); }
+
+private:
+    void close()
+    {
+        if (!m_text.isEmpty())
+            std::printf("    %-60s %8.2f s\n", qPrintable(m_text), m_timer.nsecsElapsed() / 1e9);
+        m_text.clear();
+    }
+    QString m_text;
+    QElapsedTimer m_timer;
 };
 
 // Processor seconds used so far by this process or by its finished children.
@@ -117,7 +140,7 @@ int main(int argc, char **argv)
     db::Connection connection(settings);
     connection.open();
     PrintingPrompter prompter;
-    ui::NoProgress progress;
+    TimingProgress progress;
 
     Period period{QDate(year, 1, 1), QDate(year, 12, 31)};
     if (quarter >= 1 && quarter <= 4)
@@ -143,31 +166,35 @@ int main(int argc, char **argv)
         connection.close();
         const double raw = isql(database, script);
         connection.open();
-        const QString pdf = QDir::temp().filePath(QStringLiteral("bench-giornale.pdf"));
-        QElapsedTimer t;
-        t.start();
-        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
-        const double rawCpu = g_isqlCpu;
-        JournalPrintController c(connection, prompter, progress);
-        // BENCH_NO_PDF: lay the pages out and drop them, to tell layout from PDF writing.
-        struct Dropped : PrintOutput {
-            int pages = 0;
-            void add(const reports::Report &r) override { pages += r.run([](reports::Page &&) {}); }
-            int pageCount() const override { return pages; }
+        // What the window does (numbering, then the pages spooled behind the
+        // preview), then the same print written as PDF (the archive).
+        struct Spooled : PrintOutput {
+            reports::PageSpool spool;
+            void add(const reports::Report &r) override { r.run([this](reports::Page &&p) { spool.append(p); }); }
+            int pageCount() const override { return spool.count(); }
             bool deliver(QString *) override { return true; }
         };
-        Dropped dropped;
-        PdfOutput pdfOut(pdf);
-        PrintOutput &out = qEnvironmentVariableIsSet("BENCH_NO_PDF") ? static_cast<PrintOutput &>(dropped) : pdfOut;
-        const bool ok = c.printFinal({period.from.toString(QStringLiteral("dd/MM/yy")),
-                                      period.to.toString(QStringLiteral("dd/MM/yy")), QStringLiteral("1"),
-                                      QStringLiteral("1")},
-                                     out);
-        const double ours = t.nsecsElapsed() / 1e9;
-        std::printf("giornale: %lld righe, %d pagine, %s\n", static_cast<long long>(rows), out.pageCount(),
-                    ok ? "stampato" : "NON stampato");
-        report("giornale numerato (PDF) / UPDATE per riga", ours, raw);
-        report("  tempo di processore", cpuSeconds(RUSAGE_SELF) - cpuBefore, rawCpu);
+        const QString pdf = QDir::temp().filePath(QStringLiteral("bench-giornale.pdf"));
+        const FinalJournalFields fields{period.from.toString(QStringLiteral("dd/MM/yy")),
+                                        period.to.toString(QStringLiteral("dd/MM/yy")), QStringLiteral("1"),
+                                        QStringLiteral("1")};
+        const double rawCpu = g_isqlCpu;
+        for (const bool toPdf : {false, true}) {
+            QElapsedTimer t;
+            t.start();
+            const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+            JournalPrintController c(connection, prompter, progress);
+            Spooled spooled;
+            PdfOutput pdfOut(pdf);
+            PrintOutput &out = toPdf ? static_cast<PrintOutput &>(pdfOut) : spooled;
+            const bool ok = c.printFinal(fields, out);
+            const double ours = t.nsecsElapsed() / 1e9;
+            std::printf("giornale: %lld righe, %d pagine, %s\n", static_cast<long long>(rows), out.pageCount(),
+                        ok ? "stampato" : "NON stampato");
+            report(toPdf ? "giornale numerato in PDF / UPDATE per riga" : "giornale numerato (anteprima) / UPDATE per riga",
+                   ours, raw);
+            report("  tempo di processore", cpuSeconds(RUSAGE_SELF) - cpuBefore, rawCpu);
+        }
         QFile::remove(pdf);
     }
 

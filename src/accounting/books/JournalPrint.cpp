@@ -111,13 +111,6 @@ bool JournalRows::fetch(int index)
     return true;
 }
 
-std::int64_t countJournalRows(db::Transaction &tr, QDate from, QDate to)
-{
-    db::Statement count(tr, QStringLiteral("select count(*) from GIORNALE g where ") + kPeriod);
-    count.bind(QStringLiteral("DATAINIZIO"), from).bind(QStringLiteral("DATAFINE"), to);
-    return count.scalar().toInt();
-}
-
 reports::Report journalReport(const JournalLayout &layout, JournalRows &rows)
 {
     const bool control = layout.control;

@@ -78,9 +78,6 @@ private:
     RowHook m_hook;
 };
 
-// How many journal rows the period holds (the progress bar's length).
-std::int64_t countJournalRows(db::Transaction &transaction, QDate from, QDate to);
-
 struct JournalLayout {
     bool control = false;    // the control print: no company block, no first-page offset, account names
     BooksCompany company;

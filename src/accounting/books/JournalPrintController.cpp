@@ -58,14 +58,6 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
         ui::ProgressScope shown(m_progress, QStringLiteral("Attesa del blocco del giornale..."));
         // Other users' saves and prints wait from here until the print is handed over.
         db::JournalLock lock(m_connection);
-        const std::int64_t total = countJournalRows(tr, period->from, period->to);
-        if (total == 0) {
-            tr.rollback();
-            m_progress.finish();
-            m_prompter.message(QStringLiteral("Nessuna registrazione nel periodo indicato."), kAttenzione,
-                               ui::MessageIcon::Information);
-            return false;
-        }
         // Every entry (number and date) of the period takes the next number, in
         // date and internal-number order; all its rows the same. One statement
         // in the engine; undone with the transaction if the print is cancelled.
@@ -79,6 +71,14 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
             .bind(QStringLiteral("DATAINIZIO"), period->from)
             .bind(QStringLiteral("DATAFINE"), period->to);
         number.execute();
+        const std::int64_t total = number.affectedRows();
+        if (total == 0) {
+            tr.rollback();
+            m_progress.finish();
+            m_prompter.message(QStringLiteral("Nessuna registrazione nel periodo indicato."), kAttenzione,
+                               ui::MessageIcon::Information);
+            return false;
+        }
         m_progress.start(QStringLiteral("Stampa del libro giornale..."), total, ui::Progress::Cancellable);
         JournalRows rows(tr, period->from, period->to);
         rows.onRow([&](JournalRow &, int index) { m_progress.stepOrCancel(index + 1); });
@@ -119,8 +119,8 @@ bool JournalPrintController::printControl(const ControlJournalFields &fields, Pr
 
     db::Transaction tr(m_connection, QStringLiteral("StampaPDTR"), db::Isolation::ReadCommitted);
     try {
-        ui::ProgressScope shown(m_progress, QStringLiteral("Stampa di controllo del giornale..."),
-                                countJournalRows(tr, period->from, period->to), ui::Progress::Cancellable);
+        ui::ProgressScope shown(m_progress, QStringLiteral("Stampa di controllo del giornale..."), 0,
+                                ui::Progress::Cancellable);
         JournalRows rows(tr, period->from, period->to, f);
         std::int64_t seen = 0;
         rows.onRow([&](JournalRow &, int) { m_progress.stepOrCancel(++seen); });

@@ -132,6 +132,7 @@ TSchedeContabiliForm::TSchedeContabiliForm(db::Connection &connection, ui::Promp
     const auto valueLabel = [top] {
         auto *l = new QLabel(top);
         l->setMinimumWidth(160);
+        l->setFixedHeight(24);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::StyledPanel);
         return l;
@@ -171,7 +172,7 @@ TSchedeContabiliForm::TSchedeContabiliForm(db::Connection &connection, ui::Promp
                                             "font-weight: bold; }"));
     Movimenti->verticalHeader()->setDefaultSectionSize(20);
     Movimenti->verticalHeader()->hide();
-    Movimenti->horizontalHeader()->setStretchLastSection(true);
+    Movimenti->horizontalHeader()->setStretchLastSection(false);
     Movimenti->setWordWrap(false);
     body()->addWidget(top);
     body()->addWidget(Movimenti, 1);
@@ -233,6 +234,7 @@ void TSchedeContabiliForm::run()
     SaldoAttuale->setText(balanceText(card->currentBalance()));
     m_model->setCard(card->rows);
     Movimenti->resizeColumnsToContents();
+    Movimenti->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 }
 
 void TSchedeContabiliForm::print()
