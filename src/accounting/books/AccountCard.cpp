@@ -28,7 +28,7 @@ std::optional<QString> readAccountDescription(db::Transaction &tr, const QString
 {
     db::Statement s(tr, QStringLiteral("select DESCRIZIONE from SOTTOCONTI where NUMEROCONTO = :CONTO and "
                                        "NUMEROSOTTOCONTO = :SOTTOCONTO"));
-    s.bind(QStringLiteral("CONTO"), conto.trimmed().toUpper()).bind(QStringLiteral("SOTTOCONTO"), sottoconto.trimmed().toUpper());
+    s.bind(QStringLiteral("CONTO"), conto.trimmed()).bind(QStringLiteral("SOTTOCONTO"), sottoconto.trimmed());
     s.execute();
     if (!s.next())
         return std::nullopt;
@@ -118,7 +118,7 @@ std::vector<SubAccountRef> readSubAccountRange(db::Transaction &tr, const QStrin
     db::Statement s(tr, QStringLiteral("select NUMEROCONTO, NUMEROSOTTOCONTO, DESCRIZIONE from SOTTOCONTI where "
                                        "NUMEROCONTO >= :INIZIO and NUMEROCONTO <= :FINE order by NUMEROCONTO, "
                                        "NUMEROSOTTOCONTO"));
-    s.bind(QStringLiteral("INIZIO"), fromConto.trimmed().toUpper()).bind(QStringLiteral("FINE"), toConto.trimmed().toUpper());
+    s.bind(QStringLiteral("INIZIO"), fromConto.trimmed()).bind(QStringLiteral("FINE"), toConto.trimmed());
     s.execute();
     std::vector<SubAccountRef> out;
     while (s.next())

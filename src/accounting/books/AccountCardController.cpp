@@ -60,8 +60,8 @@ std::optional<AccountCard> AccountCardController::run(const CardFields &f)
         return std::nullopt;
     db::Transaction tr(m_connection, QStringLiteral("SchedeContabiliTR"), db::Isolation::ReadCommitted);
     try {
-        const QString conto = f.mastro.trimmed().toUpper();
-        const QString sottoconto = f.sottoconto.trimmed().toUpper();
+        const QString conto = f.mastro.trimmed();
+        const QString sottoconto = f.sottoconto.trimmed();
         const std::optional<QString> description = readAccountDescription(tr, conto, sottoconto);
         if (!description) {
             tr.rollback();

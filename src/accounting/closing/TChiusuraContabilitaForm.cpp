@@ -74,7 +74,7 @@ TChiusuraContabilitaForm::TChiusuraContabilitaForm(db::Connection &connection, u
 ClosingFields TChiusuraContabilitaForm::fields() const
 {
     const auto code = [](const QLineEdit *c, const QLineEdit *s) {
-        return AccountCode{c->text().trimmed().toUpper(), s->text().trimmed().toUpper()};
+        return AccountCode{c->text().trimmed(), s->text().trimmed()};
     };
     return {Anno->currentData().toInt(), DataApertura->text(),
             {code(PatrimonialiConto, PatrimonialiSottoconto), code(EconomiciConto, EconomiciSottoconto),
