@@ -71,10 +71,11 @@ reports::Report sheetSection(const BooksCompany &company, const QString &title, 
                              const BalanceSection &section, bool withExcess, std::vector<TotalLine> totals,
                              int firstPage)
 {
-    reports::Report r(reports::PageSetup::a4().withMargins(12, 10, 12, 10), title);
+    // Landscape like the trial balance: the sections of one print share the paper.
+    reports::Report r(reports::PageSetup::a4Landscape().withMargins(10, 10, 10, 10), title);
     r.firstPageNumber(firstPage);
-    const Columns cols({{QString(), 14}, {QString(), 22}, {side, 90}, {QString(), 28, Qt::AlignRight},
-                        {QStringLiteral("IMPORTO"), 32, Qt::AlignRight}});
+    const Columns cols({{QString(), 14}, {QString(), 26}, {side, 150}, {QString(), 42, Qt::AlignRight},
+                        {QStringLiteral("IMPORTO"), 45, Qt::AlignRight}});
     r.pageHeader([=](Band &b) {
         sectionHeader(b, company, title, {QStringLiteral("Conto"), QStringLiteral("Sottoconto"), side,
                                           withExcess ? QStringLiteral("Eccedenza") : QString(), QStringLiteral("IMPORTO")},

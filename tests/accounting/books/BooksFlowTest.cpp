@@ -20,7 +20,10 @@
 #include "app/TMainForm.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "reports/Output.h"
 #include "support/DatabaseTest.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QTextStream>
@@ -33,6 +36,16 @@ using namespace versatio::accounting;
 namespace {
 
 using Balances = std::map<QString, Money>;
+
+// VERSATIO_SCREENSHOTS=<folder> keeps the first page of a print as a picture.
+void keepFirstPage(const reports::Document &doc, int page, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VERSATIO_SCREENSHOTS");
+    if (folder.isEmpty() || doc.pages.size() <= static_cast<size_t>(page))
+        return;
+    QDir().mkpath(folder);
+    reports::renderPage(doc, page, 110).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class BooksFlowTest : public ::testing::Test {
 protected:
@@ -96,6 +109,7 @@ TEST_F(BooksFlowTest, AQuarterPrintedAndTheYearClosedOnTheDemoBooks)
     const auto &pages = journalPages.document().pages;
     ASSERT_GT(pages.size(), 10u);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Pag. 1 / 2025")));
+    keepFirstPage(journalPages.document(), 0, QStringLiteral("libro-giornale"));
     const int entries = static_cast<int>(
         [&] {
             db::Transaction tr(data->database(), QStringLiteral("R"), db::Isolation::ReadCommitted);
@@ -120,6 +134,8 @@ TEST_F(BooksFlowTest, AQuarterPrintedAndTheYearClosedOnTheDemoBooks)
     EXPECT_TRUE(registerPages.document().pages[0].contains(QStringLiteral("Registro delle Vendite dal 01/01/2025")));
     ASSERT_TRUE(vat->controller().print(VatPrintChoice::Dichiarazione, "01/01/25", "31/03/25", settlementPages));
     EXPECT_TRUE(settlementPages.document().pages[0].contains(QStringLiteral("IVA per il Periodo")));
+    keepFirstPage(registerPages.document(), 0, QStringLiteral("registro-vendite"));
+    keepFirstPage(settlementPages.document(), 0, QStringLiteral("liquidazione-iva"));
 
     // A customer's account card over the quarter: its progressive balance is its journal balance.
     QString customer;
@@ -148,6 +164,12 @@ TEST_F(BooksFlowTest, AQuarterPrintedAndTheYearClosedOnTheDemoBooks)
     DocumentOutput balancePages;
     ASSERT_TRUE(closing->Bilancio->controller().print("01/01/25", "31/12/25", {}, balancePages));
     EXPECT_GE(balancePages.pageCount(), 5);
+    keepFirstPage(balancePages.document(), 0, QStringLiteral("bilancio-verifica"));
+    for (int k = 0; k < balancePages.pageCount(); ++k)
+        if (balancePages.document().pages[static_cast<size_t>(k)].text(QStringLiteral("ATTIVITA'"))) {
+            keepFirstPage(balancePages.document(), k, QStringLiteral("stato-patrimoniale"));
+            break;
+        }
 
     const Balances before = balances(QDate(2025, 1, 1), QDate(2025, 12, 31));
     ClosingFields fields{2025, QStringLiteral("01/01/2026"), {}};
