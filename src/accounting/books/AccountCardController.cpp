@@ -1,7 +1,7 @@
 #include "accounting/books/AccountCardController.h"
 
+#include "accounting/books/BooksWork.h"
 #include "accounting/books/PrintOutput.h"
-#include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
@@ -47,19 +47,14 @@ std::optional<Period> AccountCardController::checkedPeriod(const CardFields &f)
     return period;
 }
 
-void AccountCardController::showError(const QString &text)
-{
-    m_progress.finish();
-    m_prompter.error(text, QStringLiteral("Errore"));
-}
-
 std::optional<AccountCard> AccountCardController::run(const CardFields &f)
 {
     const std::optional<Period> period = checkedPeriod(f);
     if (!period)
         return std::nullopt;
     db::Transaction tr(m_connection, QStringLiteral("SchedeContabiliTR"), db::Isolation::ReadCommitted);
-    try {
+    std::optional<AccountCard> card;
+    runInTransaction(tr, m_prompter, m_progress, [&] {
         const QString conto = f.mastro.trimmed();
         const QString sottoconto = f.sottoconto.trimmed();
         const std::optional<QString> description = readAccountDescription(tr, conto, sottoconto);
@@ -67,18 +62,14 @@ std::optional<AccountCard> AccountCardController::run(const CardFields &f)
             tr.rollback();
             if (m_focus)
                 m_focus(QStringLiteral("Mastro"));
-            return std::nullopt;
+            return false;
         }
         ui::ProgressScope shown(m_progress, QStringLiteral("Lettura della scheda contabile..."));
-        AccountCard card = readAccountCard(tr, conto, sottoconto, *description, *period, f.anno, f.soloDareAvere);
+        card = readAccountCard(tr, conto, sottoconto, *description, *period, f.anno, f.soloDareAvere);
         tr.rollback();
-        return card;
-    } catch (const db::DatabaseError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        showError(e.message());
-        return std::nullopt;
-    }
+        return true;
+    });
+    return card;
 }
 
 bool AccountCardController::print(const CardFields &f, PrintOutput &output)
@@ -87,12 +78,7 @@ bool AccountCardController::print(const CardFields &f, PrintOutput &output)
     if (!card)
         return false;
     output.add(accountCardReport(*card));
-    QString error;
-    if (!output.deliver(&error)) {
-        showError(error);
-        return false;
-    }
-    return true;
+    return deliverPrint(output, m_prompter);
 }
 
 bool AccountCardController::printRange(const CardFields &f, PrintOutput &output)
@@ -101,41 +87,29 @@ bool AccountCardController::printRange(const CardFields &f, PrintOutput &output)
     if (!period)
         return false;
     db::Transaction tr(m_connection, QStringLiteral("StampaSchedeTR"), db::Isolation::ReadCommitted);
-    try {
-        ui::ProgressScope shown(m_progress, QStringLiteral("Stampa delle schede contabili..."));
-        const std::vector<SubAccountRef> accounts = readSubAccountRange(tr, f.daMastro, f.aMastro);
-        m_progress.start(QStringLiteral("Stampa delle schede contabili..."), static_cast<std::int64_t>(accounts.size()),
-                         ui::Progress::Cancellable);
-        std::int64_t done = 0;
-        for (const SubAccountRef &a : accounts) {
-            const AccountCard card =
-                readAccountCard(tr, a.conto, a.sottoconto, a.descrizione, *period, f.anno, f.soloDareAvere);
-            if (!card.isEmpty())
-                output.add(accountCardReport(card));
-            m_progress.stepOrCancel(++done);
+    return runInTransaction(tr, m_prompter, m_progress, [&] {
+        {
+            ui::ProgressScope shown(m_progress, QStringLiteral("Stampa delle schede contabili..."));
+            const std::vector<SubAccountRef> accounts = readSubAccountRange(tr, f.daMastro, f.aMastro);
+            m_progress.start(QStringLiteral("Stampa delle schede contabili..."),
+                             static_cast<std::int64_t>(accounts.size()), ui::Progress::Cancellable);
+            std::int64_t done = 0;
+            for (const SubAccountRef &a : accounts) {
+                const AccountCard card =
+                    readAccountCard(tr, a.conto, a.sottoconto, a.descrizione, *period, f.anno, f.soloDareAvere);
+                if (!card.isEmpty())
+                    output.add(accountCardReport(card));
+                m_progress.stepOrCancel(++done);
+            }
+            tr.rollback();
         }
-        tr.rollback();
-        m_progress.finish();
         if (output.pageCount() == 0) {
             m_prompter.message(QStringLiteral("Nessun conto con saldo o movimenti nel periodo indicato."),
                                QStringLiteral("Attenzione"), ui::MessageIcon::Information);
             return false;
         }
-        QString error;
-        if (!output.deliver(&error)) {
-            showError(error);
-            return false;
-        }
-        return true;
-    } catch (const ui::OperationCancelled &) {
-        tr.rollback();
-        return false;
-    } catch (const db::DatabaseError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        showError(e.message());
-        return false;
-    }
+        return deliverPrint(output, m_prompter);
+    });
 }
 
 } // namespace versatio::accounting

@@ -44,7 +44,6 @@ public:
 
 private:
     std::optional<Period> checkedPeriod(const CardFields &fields);
-    void showError(const QString &text);
 
     db::Connection &m_connection;
     ui::Prompter &m_prompter;

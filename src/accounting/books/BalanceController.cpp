@@ -1,8 +1,8 @@
 #include "accounting/books/BalanceController.h"
 
 #include "accounting/books/BalancePrint.h"
+#include "accounting/books/BooksWork.h"
 #include "accounting/books/PrintOutput.h"
-#include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
@@ -22,25 +22,15 @@ bool BalanceController::print(const QString &daData, const QString &aData, const
     if (!period)
         return false;
     db::Transaction tr(m_connection, QStringLiteral("BilancioTR"), db::Isolation::ReadCommitted);
-    try {
+    return runInTransaction(tr, m_prompter, m_progress, [&] {
         {
             ui::ProgressScope shown(m_progress, QStringLiteral("Calcolo del bilancio..."));
             const std::vector<AccountBalance> balances = readBalances(tr, *period);
             printBalance(output, loadBooksCompany(tr), *period, balances, options);
             tr.rollback();
         }
-        QString error;
-        if (!output.deliver(&error)) {
-            m_prompter.error(error, QStringLiteral("Errore"));
-            return false;
-        }
-        return true;
-    } catch (const db::DatabaseError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        m_prompter.error(e.message(), QStringLiteral("Errore"));
-        return false;
-    }
+        return deliverPrint(output, m_prompter);
+    });
 }
 
 } // namespace versatio::accounting

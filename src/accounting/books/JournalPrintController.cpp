@@ -1,7 +1,7 @@
 #include "accounting/books/JournalPrintController.h"
 
+#include "accounting/books/BooksWork.h"
 #include "accounting/books/PrintOutput.h"
-#include "db/DatabaseError.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -32,7 +32,7 @@ JournalPrintController::JournalPrintController(db::Connection &connection, ui::P
 bool JournalPrintController::refuse(const QString &text, const QString &field)
 {
     m_prompter.message(text, kAttenzione, ui::MessageIcon::Warning);
-    if (m_focus)
+    if (m_focus && !field.isEmpty())
         m_focus(field);
     return false;
 }
@@ -54,7 +54,7 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
         return refuse(QStringLiteral("Numero prima pagina errato!"), QStringLiteral("PrimaPagina"));
 
     db::Transaction tr(m_connection, QStringLiteral("StampaGiornaleTR"), db::Isolation::ReadCommitted);
-    try {
+    return runInTransaction(tr, m_prompter, m_progress, [&] {
         ui::ProgressScope shown(m_progress, QStringLiteral("Attesa del blocco del giornale..."));
         // Other users' saves and prints wait from here until the print is handed over.
         db::JournalLock lock(m_connection);
@@ -75,9 +75,7 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
         if (total == 0) {
             tr.rollback();
             m_progress.finish();
-            m_prompter.message(QStringLiteral("Nessuna registrazione nel periodo indicato."), kAttenzione,
-                               ui::MessageIcon::Information);
-            return false;
+            return refuse(QStringLiteral("Nessuna registrazione nel periodo indicato."), QString());
         }
         m_progress.start(QStringLiteral("Stampa del libro giornale..."), total, ui::Progress::Cancellable);
         JournalRows rows(tr, period->from, period->to);
@@ -87,22 +85,8 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
         m_progress.disallowCancel();
         tr.commit();
         m_progress.finish();
-        QString error;
-        if (!output.deliver(&error)) {
-            m_prompter.error(error, QStringLiteral("Errore"));
-            return false;
-        }
-        return true;
-    } catch (const ui::OperationCancelled &) {
-        tr.rollback();
-        return false;
-    } catch (const db::DatabaseError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        m_progress.finish();
-        m_prompter.error(e.message(), QStringLiteral("Errore"));
-        return false;
-    }
+        return deliverPrint(output, m_prompter);
+    });
 }
 
 bool JournalPrintController::printControl(const ControlJournalFields &fields, PrintOutput &output)
@@ -118,7 +102,7 @@ bool JournalPrintController::printControl(const ControlJournalFields &fields, Pr
                       QStringLiteral("Modalita"));
 
     db::Transaction tr(m_connection, QStringLiteral("StampaPDTR"), db::Isolation::ReadCommitted);
-    try {
+    return runInTransaction(tr, m_prompter, m_progress, [&] {
         ui::ProgressScope shown(m_progress, QStringLiteral("Stampa di controllo del giornale..."), 0,
                                 ui::Progress::Cancellable);
         JournalRows rows(tr, period->from, period->to, f);
@@ -129,29 +113,11 @@ bool JournalPrintController::printControl(const ControlJournalFields &fields, Pr
         layout.year = periodYear(*period);
         output.add(journalReport(layout, rows));
         tr.rollback();
-        if (rows.fetched() == 0) {
-            m_progress.finish();
-            m_prompter.message(QStringLiteral("Nessuna registrazione nel periodo indicato."), kAttenzione,
-                               ui::MessageIcon::Information);
-            return false;
-        }
         m_progress.finish();
-        QString error;
-        if (!output.deliver(&error)) {
-            m_prompter.error(error, QStringLiteral("Errore"));
-            return false;
-        }
-        return true;
-    } catch (const ui::OperationCancelled &) {
-        tr.rollback();
-        return false;
-    } catch (const db::DatabaseError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        m_progress.finish();
-        m_prompter.error(e.message(), QStringLiteral("Errore"));
-        return false;
-    }
+        if (rows.fetched() == 0)
+            return refuse(QStringLiteral("Nessuna registrazione nel periodo indicato."), QString());
+        return deliverPrint(output, m_prompter);
+    });
 }
 
 } // namespace versatio::accounting

@@ -1,7 +1,7 @@
 #include "accounting/books/VatPrintController.h"
 
+#include "accounting/books/BooksWork.h"
 #include "accounting/books/PrintOutput.h"
-#include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
@@ -90,42 +90,32 @@ bool VatPrintController::print(VatPrintChoice choice, const QString &daData, con
             m_receipts = *typed;
 
     db::Transaction tr(m_connection, QStringLiteral("StampaIvaTR"), db::Isolation::ReadCommitted);
-    try {
-        ui::ProgressScope shown(m_progress, settlement ? QStringLiteral("Liquidazione IVA del periodo...")
-                                                       : QStringLiteral("Stampa del registro IVA..."));
-        const BooksCompany company = loadBooksCompany(tr);
+    return runInTransaction(tr, m_prompter, m_progress, [&] {
         bool empty = false;
-        if (settlement) {
-            const VatSettlementData data = readVatSettlement(tr, *period, m_receipts);
-            empty = data.lines.empty();
-            if (!empty)
-                output.add(vatSettlementReport(company, data));
-        } else {
-            const VatRegister reg = readVatRegister(tr, vatBookOf(choice), *period);
-            empty = reg.lines.empty();
-            if (!empty)
-                output.add(vatRegisterReport(company, reg));
+        {
+            ui::ProgressScope shown(m_progress, settlement ? QStringLiteral("Liquidazione IVA del periodo...")
+                                                           : QStringLiteral("Stampa del registro IVA..."));
+            const BooksCompany company = loadBooksCompany(tr);
+            if (settlement) {
+                const VatSettlementData data = readVatSettlement(tr, *period, m_receipts);
+                empty = data.lines.empty();
+                if (!empty)
+                    output.add(vatSettlementReport(company, data));
+            } else {
+                const VatRegister reg = readVatRegister(tr, vatBookOf(choice), *period);
+                empty = reg.lines.empty();
+                if (!empty)
+                    output.add(vatRegisterReport(company, reg));
+            }
+            tr.rollback();
         }
-        tr.rollback();
-        m_progress.finish();
         if (empty) {
             m_prompter.message(QStringLiteral("Nessun documento IVA nel periodo indicato."), QStringLiteral("Attenzione"),
                                ui::MessageIcon::Information);
             return false;
         }
-        QString error;
-        if (!output.deliver(&error)) {
-            m_prompter.error(error, QStringLiteral("Errore"));
-            return false;
-        }
-        return true;
-    } catch (const db::DatabaseError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        m_progress.finish();
-        m_prompter.error(e.message(), QStringLiteral("Errore"));
-        return false;
-    }
+        return deliverPrint(output, m_prompter);
+    });
 }
 
 } // namespace versatio::accounting

@@ -15,6 +15,7 @@ list(APPEND ACCOUNTING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VatPrintController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalancePanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BooksFormKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BooksWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TBilancioForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TCorrispettiviForm.cpp
