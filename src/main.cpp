@@ -1,3 +1,4 @@
+#include "accounting/books/BooksWindows.h"
 #include "accounting/lists/ListWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
@@ -18,5 +19,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&statistics::registerStatisticsWindows);
     app::addWindowRegistration(&accounting::registerListWindows);
     app::addWindowRegistration(&fees::registerFeeWindows);
+    app::addWindowRegistration(&accounting::registerBooksWindows);
     return app::runProgram(argc, argv);
 }
