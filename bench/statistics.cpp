@@ -6,7 +6,7 @@
 // rows, totals) and the same statement run by isql-fb, each the median of
 // RUNS runs (default 5) after one warm-up, and their ratio; then the time from
 // "Cerca" to the chart drawn in the window.
-#include "ConsolePrompter.h"
+#include "BenchSupport.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Statement.h"
@@ -109,20 +109,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "Uso: %s CARTELLA [PROVE]\n", argv[0]);
+    const std::optional<db::ConnectionSettings> database = bench::demoDatabase(args, "CARTELLA [PROVE]");
+    if (!database)
         return 2;
-    }
-    const QString path = QFileInfo(QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"))).absoluteFilePath();
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
-        return 1;
-    }
+    const db::ConnectionSettings &settings = *database;
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
-    db::ConnectionSettings settings;
-    settings.database = path;
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
     bench::ConsolePrompter prompter;
 
     std::vector<Case> cases;
@@ -131,7 +122,7 @@ int main(int argc, char **argv)
         connecting.start();
         app::TData data(settings);
         data.connectDatabase();
-        std::printf("Database: %s\nConnessione (con gli indici mancanti): %.0f ms\n", qPrintable(path),
+        std::printf("Database: %s\nConnessione (con gli indici mancanti): %.0f ms\n", qPrintable(settings.database),
                     msSince(connecting));
         db::Transaction tr(data.database(), QStringLiteral("BenchTR"), db::Isolation::ReadCommitted);
         db::Statement years(tr, QStringLiteral("SELECT MIN(EXTRACT(YEAR FROM DATAFAT)), MAX(EXTRACT(YEAR FROM DATAFAT)) FROM FATTURE"));
@@ -183,7 +174,7 @@ int main(int argc, char **argv)
     std::vector<QString> statements;
     for (const Case &c : cases)
         statements.push_back(literalSql(c.criteria));
-    const std::vector<double> isql = isqlMedians(path, statements, runs);
+    const std::vector<double> isql = isqlMedians(settings.database, statements, runs);
 
     std::printf("\n%-34s %6s %12s %12s %8s\n", "Statistiche", "mesi", "programma", "isql-fb", "rapporto");
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -1,6 +1,8 @@
+#include "accounting/books/BooksWindows.h"
 #include "accounting/lists/ListWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
+#include "fees/notes/FeeWindows.h"
 #include "invoicing/documents/DocumentWindows.h"
 #include "masterdata/codes/CodeTableWindows.h"
 #include "masterdata/parties/PartyWindows.h"
@@ -18,5 +20,7 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&invoicing::registerInvoicingWindows);
     app::addWindowRegistration(&statistics::registerStatisticsWindows);
     app::addWindowRegistration(&accounting::registerListWindows);
+    app::addWindowRegistration(&fees::registerFeeWindows);
+    app::addWindowRegistration(&accounting::registerBooksWindows);
     return app::runProgram(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "admin/AdminCommand.h"
 
+#include "admin/BooksCommand.h"
+
 #include "admin/DemoData.h"
 #include "admin/EcfCommand.h"
 #include "admin/LoadMode.h"
@@ -227,7 +229,8 @@ QString usageText()
         "amministratore (tipo SUPER, codice predefinito ADMIN). Con --demo aggiunge dati\n"
         "dimostrativi (clienti, schede, fatture, compensi, contabilità) e un utente per ruolo.\n"
         "Un database esistente non viene mai sovrascritto.\n"
-        "\n") + pdfUsageText();
+        "\n")
+        + pdfUsageText() + booksUsageText();
 }
 
 int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -244,6 +247,8 @@ int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return runPdfCommand(arguments, out, err);
     if (arguments.first() == QLatin1String("ecf"))
         return ecfCommand(arguments, out, err);
+    if (arguments.first() == QLatin1String("books"))
+        return runBooksCommand(arguments, out, err);
     err << "Errore: comando sconosciuto: " << arguments.first() << "\n\n" << usageText();
     return kUsage;
 }

@@ -4,14 +4,17 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    // Printing documents measures text with fonts: a GUI application, on no
-    // screen unless one is asked for.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // Commands that print lay text out with real fonts: they need the GUI
+    // application, without a screen when there is none.
+    const bool prints = argc > 1 && (QByteArray(argv[1]) == "books" || QByteArray(argv[1]) == "pdf");
+    if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app(prints ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int code = versatio::admin::runAdminCommand(QGuiApplication::arguments().mid(1), out, err);

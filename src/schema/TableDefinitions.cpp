@@ -920,11 +920,17 @@ std::vector<TableDefinition> buildTables()
                              col("ELEMENTOUM", "VARCHAR(20)"),
                              col("PREZZO", Money),
                              col("DESCRIZIONE", "VARCHAR(250)"),
+                             // The rate of the cost row the line pays, so that a
+                             // second generation knows the row has its line.
+                             col("TARIFFACOSTO", "VARCHAR(20)").addedBy(Since::LayoutUpgrade),
                          }}),
                  {"IDNOTA"}, {}, {},
                  {index("IX_NOTECOMPENSI_COMPENSO", {"IDCOMPENSO"}),
                   index("IX_NOTECOMPENSI_SCHEDA", {"IDSCHEDA", "NUMEROELEMENTO"}),
-                  index("IX_NOTECOMPENSI_DATA", {"DATACOMPENSO"})},
+                  // The two orders of the fee-line lists.
+                  index("IX_NOTECOMPENSI_DATAORDINE", {"DATACOMPENSO", "IDSCHEDA", "NUMEROELEMENTO", "IDNOTA"}),
+                  index("IX_NOTECOMPENSI_SOGGETTO", {"IDTRADUTTORE", "IDGRAFICO", "DATACOMPENSO", "IDSCHEDA",
+                                                     "NUMEROELEMENTO"})},
                  {}});
 
     // ---- Accounting -----------------------------------------------------------
