@@ -6,7 +6,7 @@
 // invoice from them in the invoice window, computes its installments, saves
 // it (number accepted as proposed) and writes its PDF. Then the totals are
 // recomputed over documents of growing size, to show their cost per line.
-#include "ConsolePrompter.h"
+#include "BenchSupport.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
@@ -40,11 +40,6 @@ public:
     std::optional<QString> askNumber(const QString &, const QString &proposed) override { return proposed; }
 };
 
-double msSince(const QElapsedTimer &t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 // The processor time of this process: on a machine shared with other work the
 // wall-clock time also counts the waits for a processor.
 double cpuMs()
@@ -74,27 +69,18 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_invoice_from_jobcards CARTELLA [SCHEDE] [RIPETIZIONI]\n");
-        return 2;
-    }
-    const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Database/RidoDE.GDB"));
+    const std::optional<db::ConnectionSettings> settings =
+        bench::demoDatabase(QApplication::arguments(), "CARTELLA [SCHEDE] [RIPETIZIONI]");
+    if (!settings)
+        return 1;
     const int cards = argc > 2 ? std::atoi(argv[2]) : 200;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "database non trovato: %s\n", qPrintable(path));
-        return 1;
-    }
-    db::ConnectionSettings settings;
-    settings.database = path;
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
     QTemporaryDir pdfFolder;
     try {
-        app::TData data(settings);
+        app::TData data(*settings);
         data.connectDatabase();
         BenchPrompter prompter;
-        std::printf("Fattura da %d schede (%s)\n", cards, qPrintable(path));
+        std::printf("Fattura da %d schede (%s)\n", cards, qPrintable(settings->database));
         for (int run = 0; run < runs; ++run) {
             searchCards(data, cards, run * cards);
             invoicing::TFatturaImmediataForm window(data, prompter, {}, QStringLiteral("N"), -1);
@@ -107,7 +93,7 @@ int main(int argc, char **argv)
             double cpu = cpuMs();
             invoicing::buildInvoiceFromSearchedJobCards(data, c);
             QApplication::processEvents();
-            const double build = msSince(t);
+            const double build = bench::millisecondsSince(t);
             const double buildCpu = cpuMs() - cpu;
             const int lines = c.lines().rowCount();
 
@@ -115,7 +101,7 @@ int main(int argc, char **argv)
             cpu = cpuMs();
             c.computeInstallments();
             const bool saved = c.save();
-            const double save = msSince(t);
+            const double save = bench::millisecondsSince(t);
             const double saveCpu = cpuMs() - cpu;
             const int id = static_cast<int>(c.header().value(QStringLiteral("IDFATTURA")).toInt());
             if (!saved) {
@@ -131,7 +117,7 @@ int main(int argc, char **argv)
             const reports::Document pages = invoicing::documentReport(*doc);
             const QString file = QDir(pdfFolder.path()).filePath(invoicing::documentFileName(*doc));
             reports::writePdf(pages, file);
-            const double pdf = msSince(t);
+            const double pdf = bench::millisecondsSince(t);
             const double pdfCpu = cpuMs() - cpu;
             std::printf("  %d: %5d righe   costruzione %7.1f ms (cpu %7.1f)   salvataggio %7.1f ms (cpu %7.1f)   PDF "
                         "%zu pagine, %lld KB %7.1f ms (cpu %7.1f)\n",
@@ -149,7 +135,7 @@ int main(int argc, char **argv)
             const double cpu = cpuMs();
             invoicing::buildInvoiceFromSearchedJobCards(data, c);
             std::printf("  senza finestra: %5d righe   costruzione %7.1f ms (cpu %7.1f)\n", c.lines().rowCount(),
-                        msSince(t), cpuMs() - cpu);
+                        bench::millisecondsSince(t), cpuMs() - cpu);
             c.mayClose();
         }
         std::printf("Totali del documento (ricalcolo, media di 200) per numero di righe\n");
@@ -163,7 +149,7 @@ int main(int argc, char **argv)
             t.start();
             for (int i = 0; i < 200; ++i)
                 c.recomputeTotals();
-            const double each = msSince(t) / 200;
+            const double each = bench::millisecondsSince(t) / 200;
             const int lines = c.lines().rowCount();
             std::printf("  %3d schede %5d righe   %7.3f ms   %6.2f us per riga\n", n, lines, each,
                         each * 1000 / std::max(lines, 1));

@@ -703,6 +703,7 @@ TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
     for (const auto &m : pm.prompter.messages())
         if (m.icon == ui::MessageIcon::Error || m.icon == ui::MessageIcon::Warning)
             ADD_FAILURE() << "the project manager saw: " << m.text.toStdString();
+}
 
 // The administration bills closed job cards: "Fattura la ricerca" in the job
 // cards window, three installments, the save, the preview and the mail, then
