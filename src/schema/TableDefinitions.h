@@ -51,6 +51,8 @@ struct IndexDefinition {
     QStringList columns;   // empty when computedBy is set
     QString computedBy;    // expression of an expression index
     bool unique = false;
+    // Serves an ORDER BY ... DESC (and MAX) by walking the index.
+    bool descending = false;
 };
 
 struct TableDefinition {

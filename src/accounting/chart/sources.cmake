@@ -1,0 +1,3 @@
+list(APPEND ACCOUNTING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SubAccounts.cpp
+)
