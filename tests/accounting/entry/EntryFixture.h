@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,38 @@ namespace versatio::test {
 inline Money money(const char *text)
 {
     return Money::parse(text);
+}
+
+// The parties, accounts, VAT codes and payment terms the entry tests use.
+inline void writeEntryTestRows(const std::function<void(const QString &)> &exec)
+{
+    const auto subAccount = [&exec](const char *conto, const char *code, const char *description) {
+        exec(QStringLiteral("INSERT INTO SOTTOCONTI (NUMEROSOTTOCONTO, NUMEROCONTO, DESCRIZIONE, BILANCIO, "
+                            "PERCINDEDUCIBILITA) VALUES ('%1', '%2', '%3', 'S', 0)")
+                 .arg(QLatin1String(code), QLatin1String(conto), QLatin1String(description)));
+    };
+    for (const char *sql : {
+             "INSERT INTO CLIENTI (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, RAGIONE, PIVA, CF, SOTTOCONTO) "
+             "VALUES ('ALFA', '01', 50, 'ALFA SRL', '01234567890', 'ALFCF', 'AlfaSrl050')",
+             "INSERT INTO FORNITORI (IDFORNITORE, RAGIONE, PIVA, CODICEFPD, MAILLIST) "
+             "VALUES (7, 'CARTA SPA', '09876543210', 'CartaSp007', 'N')",
+             "INSERT INTO TRADUTTORI (IDTRADUTTORE, COGNOME, NOME, PIVA, CODICETPD, ATTIVO) "
+             "VALUES (3, 'VERDI', 'LUCA', '11122233344', 'Verdi00003', 'SI')",
+             "INSERT INTO CONTI (NUMEROCONTO, DESCRIZIONE, TIPO, AP) VALUES ('30', 'COSTI PER SERVIZI', 'E', 'A')",
+             "INSERT INTO CONTI (NUMEROCONTO, DESCRIZIONE, TIPO, AP) VALUES ('18', 'BANCHE', 'P', 'A')",
+             "INSERT INTO CODICIIVA (CODICEIVA, DESCRIZIONE, VALORE, IMPONIBILE, PERCINDETRAIBILE) "
+             "VALUES ('10', 'IVA 10%', 10, 'S', 0)",
+             "INSERT INTO CODICIIVA (CODICEIVA, DESCRIZIONE, VALORE, IMPONIBILE, PERCINDETRAIBILE) "
+             "VALUES ('P40', 'IVA 22% INDETRAIBILE 40%', 22, 'S', 40)",
+             "INSERT INTO PAGAMENTI (CODICEPAGAMENTO, PRIMARATA, NUMERORATE, FINEMESE, DESCRIZIONE, RIBA, BONIFICO) "
+             "VALUES ('RIBA306090', 1, 3, 'S', 'RI.BA. 30-60-90', 'S', 'N')"})
+        exec(QString::fromLatin1(sql));
+    subAccount("01", "AlfaSrl050", "ALFA SRL");
+    subAccount("12", "CartaSp007", "CARTA SPA");
+    subAccount("14", "Verdi00003", "VERDI LUCA");
+    subAccount("30", "01", "SERVIZI");
+    subAccount("47", "IVAA", "IVA SU ACQUISTI");
+    subAccount("18", "01", "BANCA");
 }
 
 // A fresh database with a customer, a supplier and a translator (each with
@@ -30,26 +63,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        exec("INSERT INTO CLIENTI (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, RAGIONE, PIVA, CF, SOTTOCONTO) "
-             "VALUES ('ALFA', '01', 50, 'ALFA SRL', '01234567890', 'ALFCF', 'AlfaSrl050')");
-        exec("INSERT INTO FORNITORI (IDFORNITORE, RAGIONE, PIVA, CODICEFPD, MAILLIST) "
-             "VALUES (7, 'CARTA SPA', '09876543210', 'CartaSp007', 'N')");
-        exec("INSERT INTO TRADUTTORI (IDTRADUTTORE, COGNOME, NOME, PIVA, CODICETPD, ATTIVO) "
-             "VALUES (3, 'VERDI', 'LUCA', '11122233344', 'Verdi00003', 'SI')");
-        exec("INSERT INTO CONTI (NUMEROCONTO, DESCRIZIONE, TIPO, AP) VALUES ('30', 'COSTI PER SERVIZI', 'E', 'A')");
-        exec("INSERT INTO CONTI (NUMEROCONTO, DESCRIZIONE, TIPO, AP) VALUES ('18', 'BANCHE', 'P', 'A')");
-        subAccount("01", "AlfaSrl050", "ALFA SRL");
-        subAccount("12", "CartaSp007", "CARTA SPA");
-        subAccount("14", "Verdi00003", "VERDI LUCA");
-        subAccount("30", "01", "SERVIZI");
-        subAccount("47", "IVAA", "IVA SU ACQUISTI");
-        subAccount("18", "01", "BANCA");
-        exec("INSERT INTO CODICIIVA (CODICEIVA, DESCRIZIONE, VALORE, IMPONIBILE, PERCINDETRAIBILE) "
-             "VALUES ('10', 'IVA 10%', 10, 'S', 0)");
-        exec("INSERT INTO CODICIIVA (CODICEIVA, DESCRIZIONE, VALORE, IMPONIBILE, PERCINDETRAIBILE) "
-             "VALUES ('P40', 'IVA 22% INDETRAIBILE 40%', 22, 'S', 40)");
-        exec("INSERT INTO PAGAMENTI (CODICEPAGAMENTO, PRIMARATA, NUMERORATE, FINEMESE, DESCRIZIONE, RIBA, BONIFICO) "
-             "VALUES ('RIBA306090', 1, 3, 'S', 'RI.BA. 30-60-90', 'S', 'N')");
+        writeEntryTestRows([this](const QString &sql) { exec(sql); });
         makeEntry(accounting::EntryMode::Manual);
     }
     void TearDown() override
@@ -70,12 +84,6 @@ protected:
         db::Transaction tr(connection(), QStringLiteral("Setup"), db::Isolation::ReadCommitted);
         db::Statement(tr, sql).execute();
         tr.commit();
-    }
-    void subAccount(const char *conto, const char *code, const char *description)
-    {
-        exec(QStringLiteral("INSERT INTO SOTTOCONTI (NUMEROSOTTOCONTO, NUMEROCONTO, DESCRIZIONE, BILANCIO, "
-                            "PERCINDEDUCIBILITA) VALUES ('%1', '%2', '%3', 'S', 0)")
-                 .arg(QLatin1String(code), QLatin1String(conto), QLatin1String(description)));
     }
     // What another workstation sees: committed rows only.
     db::Value committed(const QString &sql)
