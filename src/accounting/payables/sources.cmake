@@ -1,3 +1,4 @@
 list(APPEND ACCOUNTING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PayablesController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PayablesDialogController.cpp
 )
