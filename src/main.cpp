@@ -1,3 +1,4 @@
+#include "accounting/entry/AccountingWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "masterdata/codes/CodeTableWindows.h"
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&masterdata::registerPartyWindows);
     app::addWindowRegistration(&sales::registerQuoteWindows);
     app::addWindowRegistration(&sales::registerJobCardWindows);
+    app::addWindowRegistration(&accounting::registerAccountingEntryWindows);
     return app::runProgram(argc, argv);
 }

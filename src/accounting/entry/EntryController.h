@@ -90,6 +90,7 @@ public:
     db::Dataset &payables() const { return *m_payables; }
     db::Transaction &transaction() const { return *m_transaction; }
     app::TData &data() const { return m_data; }
+    ui::Prompter &prompter() const { return m_feedback.prompter(); }
     const QString &lastRefusal() const { return m_feedback.lastRefusal(); }
 
     // --- the unit of work ---
