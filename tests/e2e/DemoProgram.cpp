@@ -1,5 +1,6 @@
 #include "DemoProgram.h"
 
+#include "accounting/entry/AccountingWindows.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
 #include "app/TData.h"
@@ -68,6 +69,7 @@ DemoProgram::DemoProgram()
     app::addWindowRegistration(&masterdata::registerCodeTableWindows);
     app::addWindowRegistration(&masterdata::registerPartyWindows);
     app::addWindowRegistration(&sales::registerQuoteWindows);
+    app::addWindowRegistration(&accounting::registerAccountingEntryWindows);
     app::registerWindows(*m_main, *m_data, m_prompter);
     m_main->resize(1280, 860);
     m_main->show();
