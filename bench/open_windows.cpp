@@ -4,6 +4,7 @@
 // Times the connection of the data module, the customers window (its list up
 // to the first rows shown) and the quotes window (its opening search up to the
 // first rows shown), each the median of RUNS openings (default 5).
+#include "ConsolePrompter.h"
 #include "app/SharedDatasets.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
@@ -27,30 +28,10 @@
 #include <vector>
 
 using namespace versatio;
+using bench::ConsolePrompter;
 
 namespace {
 
-// Whatever a window would show goes to stderr: the times must come from
-// windows that opened without a message.
-class ConsolePrompter : public ui::Prompter {
-public:
-    int shown = 0;
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
-    {
-        ++shown;
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
-    bool question(const QString &text, const QString &) override
-    {
-        ++shown;
-        std::fprintf(stderr, "domanda: %s\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
 
 struct Timing {
     double medianMs = 0;

@@ -120,4 +120,12 @@ YearRange yearRange(int year)
     return {QDate(year, 1, 1), QDate(year + 1, 1, 1)};
 }
 
+bool isUntouchedDateMask(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
 } // namespace versatio

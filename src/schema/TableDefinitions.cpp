@@ -975,7 +975,9 @@ std::vector<TableDefinition> buildTables()
                   index("IX_GIORNALE_OPERAZIONE", {"CODICEOPERAZIONE", "DATAREGISTRAZIONE"}),
                   // the archive's search by printed number, the latest purchase date
                   index("IX_GIORNALE_REGISTRO", {"NUMEROREGISTRO", "DATAREGISTRAZIONE"}),
-                  descendingIndex("IX_GIORNALE_TIPO_DATA_DESC", {"TIPO", "DATAREGISTRAZIONE"})},
+                  descendingIndex("IX_GIORNALE_TIPO_DATA_DESC", {"TIPO", "DATAREGISTRAZIONE"}),
+                  IndexDefinition{QStringLiteral("IX_GIORNALE_ARCHIVIO"), {}, QString::fromLatin1(journalArchiveKey),
+                                  false, true}},
                  {}});
 
     t.push_back({"LOCKGIORNALE", {req("IDLOCK", "VARCHAR(1)")}, {"IDLOCK"}, {}, {}, {}, {}});

@@ -1,5 +1,6 @@
 #include "DemoProgram.h"
 
+#include "DemoDesk.h"
 #include "accounting/entry/AccountingWindows.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
@@ -43,23 +44,12 @@ void DemoProgram::shutDown()
 
 DemoProgram::DemoProgram()
 {
-    const QString folder = testsupport::testFolder() + QStringLiteral("/demo");
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int rc = admin::runAdminCommand({QStringLiteral("create"), folder, QStringLiteral("--demo"),
-                                           QStringLiteral("small"), QStringLiteral("--admin-user"),
-                                           testsupport::testAdminCode(), QStringLiteral("--admin-password"),
-                                           testsupport::testAdminPassword()},
-                                          outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    if (rc != 0) {
-        m_failure = err;
+    const DemoDatabase demo(testsupport::testFolder() + QStringLiteral("/demo"));
+    if (!demo.failure.isEmpty()) {
+        m_failure = demo.failure;
         return;
     }
-    m_databasePath = QDir(folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
+    m_databasePath = demo.path;
 
     m_data = std::make_unique<app::TData>(testsupport::settingsFor(m_databasePath));
     m_data->connectDatabase();

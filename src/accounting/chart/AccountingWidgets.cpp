@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 
 namespace versatio::accounting {
@@ -101,6 +102,23 @@ QTableView *makeList(QWidget *parent, ui::DatasetModel *model)
     ui::RowColours::apply(model, view);
     new ui::CurrentRowSync(view, model);
     return view;
+}
+
+void addRowCommand(QTableView *list, const QString &caption, std::function<void()> command)
+{
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, caption, command](const QPoint &at) {
+        QMenu menu(list);
+        menu.addAction(caption, list, command);
+        menu.exec(list->viewport()->mapToGlobal(at));
+    });
+}
+
+std::optional<int> typedNumber(const QLineEdit *field)
+{
+    bool ok = false;
+    const int n = field->text().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 void moveOnWithEnter(QWidget *field)

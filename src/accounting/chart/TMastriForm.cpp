@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -92,12 +91,7 @@ QGroupBox *TMastriForm::buildAccounts()
                                        box);
     m_accountList = makeList(box, model);
     m_accountList->setObjectName(QStringLiteral("ListaMastri"));
-    m_accountList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_accountList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Elimina Mastro"), this, [this] { m_controller->removeAccount(); });
-        menu.exec(m_accountList->viewport()->mapToGlobal(at));
-    });
+    addRowCommand(m_accountList, QStringLiteral("Elimina Mastro"), [this] { m_controller->removeAccount(); });
     v->addWidget(m_accountList, 1);
 
     m_accountFields = new ui::FieldBinder(accounts, nullptr, this);
@@ -171,12 +165,7 @@ QGroupBox *TMastriForm::buildSubAccounts()
         box);
     m_subAccountList = makeList(box, model);
     m_subAccountList->setObjectName(QStringLiteral("ListaSottoConti"));
-    m_subAccountList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_subAccountList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Elimina Sottoconto"), this, [this] { m_controller->removeSubAccount(); });
-        menu.exec(m_subAccountList->viewport()->mapToGlobal(at));
-    });
+    addRowCommand(m_subAccountList, QStringLiteral("Elimina Sottoconto"), [this] { m_controller->removeSubAccount(); });
     v->addWidget(m_subAccountList, 1);
 
     m_subAccountFields = new ui::FieldBinder(subAccounts, nullptr, this);

@@ -491,7 +491,8 @@ void EntryController::showVatArchive()
 
 bool EntryController::mayClose()
 {
-    if (m_journal->isEditingRow()) {
+    // Rows typed and not saved would go unnoticed with the window: the same warning.
+    if (m_journal->isEditingRow() || (m_journal->hasUnsavedChanges() && !m_entryPending)) {
         m_feedback.prompter().warning(QStringLiteral("Stai modificando un inserimento in partita doppia, devi salvare o annullare!"),
                                       QStringLiteral("Attenzione"));
         return false;

@@ -5,6 +5,8 @@
 #include "ui/FieldBinder.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -86,6 +88,25 @@ QPushButton *EntryPage::addButton(const QString &caption, const QString &name, s
     connect(b, &QPushButton::clicked, this, std::move(clicked));
     m_buttons.insert(name, b);
     return b;
+}
+
+QStackedWidget *EntryPage::panels(const QList<QPushButton *> &browse, const QList<QPushButton *> &edit)
+{
+    auto *stack = new QStackedWidget(this);
+    const auto row = [stack](const QList<QPushButton *> &buttons) {
+        auto *w = new QWidget(stack);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QPushButton *b : buttons)
+            h->addWidget(b);
+        h->addStretch();
+        stack->addWidget(w);
+        return h;
+    };
+    row(browse)->addWidget(addButton(QStringLiteral("Chiudi"), QStringLiteral("Chiudi"), [this] { window()->close(); }));
+    row(edit);
+    stack->setMaximumHeight(stack->sizeHint().height());
+    return stack;
 }
 
 QComboBox *EntryPage::textChoice(db::Dataset &dataset, const QString &f, const QStringList &items,

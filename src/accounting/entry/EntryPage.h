@@ -9,6 +9,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace versatio::db {
 class Dataset;
@@ -40,6 +41,9 @@ protected:
     // A field shown only, never typed into.
     QLineEdit *shown(db::Dataset &dataset, const QString &field, int width = 0);
     QPushButton *addButton(const QString &caption, const QString &name, std::function<void()> clicked);
+    // The page's two button rows in one place: `browse` (and "Chiudi", last)
+    // while nothing waits to be saved, `edit` ("Salva", "Annulla") otherwise.
+    QStackedWidget *panels(const QList<QPushButton *> &browse, const QList<QPushButton *> &edit);
     // A free-text drop-down on a text field: typed text or a listed value is written while editing.
     QComboBox *textChoice(db::Dataset &dataset, const QString &field, const QStringList &items,
                           std::function<bool()> beginEdit);

@@ -1,20 +1,14 @@
 #include "accounting/entry/JournalArchive.h"
 
 #include "core/Dates.h"
+#include "schema/TableDefinitions.h"
 
 namespace versatio::accounting {
 
-namespace {
-
-bool untouchedMask(const QString &text)
+std::int64_t archiveKeyOfDay(QDate day)
 {
-    for (const QChar c : text)
-        if (c.isDigit())
-            return false;
-    return true;
+    return QDate(2000, 1, 1).daysTo(day) * std::int64_t{10000000000000};
 }
-
-} // namespace
 
 SearchOutcome journalArchiveQuery(const JournalArchiveCriteria &c)
 {
@@ -41,7 +35,7 @@ SearchOutcome journalArchiveQuery(const JournalArchiveCriteria &c)
         params.insert(QStringLiteral("NUMEROREGISTRAZIONE"), *c.numeroInterno);
         yearOf(QStringLiteral("INT"), *c.annoInterno);
     }
-    if (!untouchedMask(c.dataRegistrazione)) {
+    if (!isUntouchedDateMask(c.dataRegistrazione)) {
         const auto date = parseItalianDate(c.dataRegistrazione);
         if (!date)
             return SearchRefusal{QStringLiteral("Data di registrazione non valida!"),
@@ -57,11 +51,22 @@ SearchOutcome journalArchiveQuery(const JournalArchiveCriteria &c)
         where << QStringLiteral("TIPO = :TIPO");
         params.insert(QStringLiteral("TIPO"), c.tipoProtocollo.toUpper());
     }
+    const QString key = QString::fromLatin1(schema::journalArchiveKey);
+    if (where.isEmpty()) {
+        // The whole year (or journal): walked down its own index, no sort of the year's rows.
+        QString sql = QStringLiteral("select * from GIORNALE");
+        if (c.annoContabile) {
+            const YearRange r = yearRange(*c.annoContabile);
+            sql += QStringLiteral(" where %1 >= :FIRSTKEY and %1 < :NEXTKEY").arg(key);
+            params.insert(QStringLiteral("FIRSTKEY"), archiveKeyOfDay(r.first));
+            params.insert(QStringLiteral("NEXTKEY"), archiveKeyOfDay(r.next));
+        }
+        return SearchQuery{sql + QStringLiteral(" order by ") + key + QStringLiteral(" DESC"), params};
+    }
     if (c.annoContabile)
         yearOf(QString(), *c.annoContabile);
-    QString sql = QStringLiteral("select * from GIORNALE");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    // Few rows: sorted, in the same order.
+    QString sql = QStringLiteral("select * from GIORNALE where ") + where.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by DATAREGISTRAZIONE DESC, NUMEROREGISTRAZIONE DESC, RIGA");
     return SearchQuery{sql, params};
 }

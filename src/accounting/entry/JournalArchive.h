@@ -23,6 +23,9 @@ struct JournalArchiveCriteria {
     std::optional<int> annoContabile;
 };
 
+// The first value of the archive's order key (schema::journalArchiveKey) on `day`.
+std::int64_t archiveKeyOfDay(QDate day);
+
 // The archive's query, newest entries first; refused when a number misses
 // its year or the date is not a date.
 SearchOutcome journalArchiveQuery(const JournalArchiveCriteria &criteria);

@@ -6,6 +6,7 @@
 #include "accounting/entry/JournalRules.h"
 #include "db/Dataset.h"
 #include "ui/DatasetModel.h"
+#include "ui/DateEditBinding.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,13 +24,6 @@ namespace versatio::accounting {
 using ui::GridColumn;
 
 namespace {
-
-std::optional<int> number(const QLineEdit *e)
-{
-    bool ok = false;
-    const int n = e->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 // "Tipo Protocollo" takes v, a, c, f, t in capitals, and backspace.
 class ProtocolTypeKeys : public QObject {
@@ -174,13 +168,12 @@ JournalArchiveCriteria JournalArchivePage::criteria() const
 {
     const auto line = [this](const char *name) { return static_cast<QLineEdit *>(field(QString::fromLatin1(name))); };
     JournalArchiveCriteria c;
-    c.numeroRegistrazione = number(line("NUMEROREGISTRO"));
-    c.annoRegistrazione = number(line("ANNOREGISTRAZIONE"));
-    c.numeroInterno = number(line("NUMEROREGISTRAZIONE"));
-    c.annoInterno = number(line("ANNOINTERNO"));
-    QString date = line("DATAREGISTRAZIONE")->displayText();
-    c.dataRegistrazione = date.replace(QLatin1Char('_'), QLatin1Char(' '));
-    c.numeroProtocollo = number(line("CODICEOPERAZIONE"));
+    c.numeroRegistrazione = typedNumber(line("NUMEROREGISTRO"));
+    c.annoRegistrazione = typedNumber(line("ANNOREGISTRAZIONE"));
+    c.numeroInterno = typedNumber(line("NUMEROREGISTRAZIONE"));
+    c.annoInterno = typedNumber(line("ANNOINTERNO"));
+    c.dataRegistrazione = ui::DateEditBinding::maskedText(line("DATAREGISTRAZIONE"));
+    c.numeroProtocollo = typedNumber(line("CODICEOPERAZIONE"));
     c.tipoProtocollo = line("TIPO")->text();
     if (m_year->currentIndex() >= 0)
         c.annoContabile = m_year->currentData().toInt();

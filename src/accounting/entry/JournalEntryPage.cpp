@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -111,38 +110,22 @@ JournalEntryPage::JournalEntryPage(EntryController &entry, QWidget *parent) : En
         this);
     m_grid = makeList(this, model);
     m_grid->setObjectName(QStringLiteral("Movimenti"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this, &journal](const QPoint &at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Elimina Movimento"), this, [&journal] { journal.deleteRow(); });
-        menu.exec(m_grid->viewport()->mapToGlobal(at));
-    });
+    addRowCommand(m_grid, QStringLiteral("Elimina Movimento"), [&journal] { journal.deleteRow(); });
     v->addWidget(m_grid, 1);
 
     // The entry's buttons: browsing, or saving what was changed.
-    m_panel = new QStackedWidget(this);
-    auto *browse = new QWidget(m_panel);
-    auto *b = new QHBoxLayout(browse);
-    b->setContentsMargins(0, 0, 0, 0);
-    b->addWidget(addButton(QStringLiteral("Nuovo"), QStringLiteral("Nuovo"), [&journal] { journal.newEntry(true); }));
-    b->addWidget(addButton(QStringLiteral("Elimina"), QStringLiteral("Elimina"), [&entry] { entry.deleteEntry(); }));
-    b->addWidget(addButton(QStringLiteral("Scadenze"), QStringLiteral("Scadenze"),
-                           [&entry] { entry.editPayablesOfJournalRow(); }));
-    b->addWidget(addButton(QStringLiteral("Archivio Movimenti"), QStringLiteral("ArchivioMovimenti"),
-                           [&entry] { entry.showJournalArchive(); }));
-    b->addStretch();
-    b->addWidget(addButton(QStringLiteral("Chiudi"), QStringLiteral("Chiudi"), [this] { window()->close(); }));
-    auto *edit = new QWidget(m_panel);
-    auto *e = new QHBoxLayout(edit);
-    e->setContentsMargins(0, 0, 0, 0);
-    e->addWidget(addButton(QStringLiteral("Salva"), QStringLiteral("Salva"), [this, &entry] {
-        if (commitInput())
-            entry.saveEntry(true);
-    }));
-    e->addWidget(addButton(QStringLiteral("Annulla"), QStringLiteral("Annulla"), [&entry] { entry.cancelEntry(); }));
-    e->addStretch();
-    m_panel->addWidget(browse);
-    m_panel->addWidget(edit);
+    m_panel = panels(
+        {addButton(QStringLiteral("Nuovo"), QStringLiteral("Nuovo"), [&journal] { journal.newEntry(true); }),
+         addButton(QStringLiteral("Elimina"), QStringLiteral("Elimina"), [&entry] { entry.deleteEntry(); }),
+         addButton(QStringLiteral("Scadenze"), QStringLiteral("Scadenze"), [&entry] { entry.editPayablesOfJournalRow(); }),
+         addButton(QStringLiteral("Archivio Movimenti"), QStringLiteral("ArchivioMovimenti"),
+                   [&entry] { entry.showJournalArchive(); })},
+        {addButton(QStringLiteral("Salva"), QStringLiteral("Salva"),
+                   [this, &entry] {
+                       if (commitInput())
+                           entry.saveEntry(true);
+                   }),
+         addButton(QStringLiteral("Annulla"), QStringLiteral("Annulla"), [&entry] { entry.cancelEntry(); })});
     v->addWidget(m_panel);
 
     connect(&rows, &Dataset::stateChanged, this, &JournalEntryPage::updateState);

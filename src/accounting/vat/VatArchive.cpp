@@ -4,18 +4,6 @@
 
 namespace versatio::accounting {
 
-namespace {
-
-bool untouched(const QString &masked)
-{
-    for (const QChar c : masked)
-        if (c.isDigit())
-            return false;
-    return true;
-}
-
-} // namespace
-
 SearchOutcome vatArchiveQuery(const VatArchiveCriteria &c)
 {
     QStringList where{QStringLiteral("REGISTRO = :REGISTRO")};
@@ -30,7 +18,7 @@ SearchOutcome vatArchiveQuery(const VatArchiveCriteria &c)
         params.insert(QStringLiteral("CODICEFORNITORE"), c.codiceFornitore.trimmed());
     }
     const auto date = [](const QString &text) -> std::optional<std::optional<QDate>> {
-        if (untouched(text))
+        if (isUntouchedDateMask(text))
             return std::optional<QDate>();
         if (const auto d = parseItalianDate(text))
             return std::optional<QDate>(*d);

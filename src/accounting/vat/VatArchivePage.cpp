@@ -6,6 +6,7 @@
 #include "accounting/vat/VatRules.h"
 #include "db/Dataset.h"
 #include "ui/DatasetModel.h"
+#include "ui/DateEditBinding.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,23 +22,6 @@
 namespace versatio::accounting {
 
 using ui::GridColumn;
-
-namespace {
-
-std::optional<int> number(const QLineEdit *e)
-{
-    bool ok = false;
-    const int n = e->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-QString masked(const QLineEdit *e)
-{
-    QString t = e->displayText();
-    return t.replace(QLatin1Char('_'), QLatin1Char(' '));
-}
-
-} // namespace
 
 VatArchivePage::VatArchivePage(EntryController &entry, QWidget *parent) : EntryPage(parent), m_entry(entry)
 {
@@ -135,11 +119,11 @@ VatArchiveCriteria VatArchivePage::criteria() const
     c.registro = m_book->currentText();
     c.codiceCliente = line("CODICECLIENTE")->text();
     c.codiceFornitore = line("CODICEFORNITORE")->text();
-    c.dataRegistrazione = masked(line("DATAREG"));
-    c.dataRegistrazioneFine = masked(line("DATAREGFINE"));
-    c.numeroDocumento = number(line("NUMERODOC"));
-    c.dataDocumento = masked(line("DATADOC"));
-    c.numProtocollo = number(line("NUMPROTOCOLLO"));
+    c.dataRegistrazione = ui::DateEditBinding::maskedText(line("DATAREG"));
+    c.dataRegistrazioneFine = ui::DateEditBinding::maskedText(line("DATAREGFINE"));
+    c.numeroDocumento = typedNumber(line("NUMERODOC"));
+    c.dataDocumento = ui::DateEditBinding::maskedText(line("DATADOC"));
+    c.numProtocollo = typedNumber(line("NUMPROTOCOLLO"));
     return c;
 }
 

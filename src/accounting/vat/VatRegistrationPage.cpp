@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -116,39 +115,23 @@ VatRegistrationPage::VatRegistrationPage(EntryController &entry, QWidget *parent
         this);
     m_grid = makeList(this, model);
     m_grid->setObjectName(QStringLiteral("Valori"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this, &vat](const QPoint &at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Elimina Valore"), this, [&vat] { vat.deleteVatRow(); });
-        menu.exec(m_grid->viewport()->mapToGlobal(at));
-    });
+    addRowCommand(m_grid, QStringLiteral("Elimina Valore"), [&vat] { vat.deleteVatRow(); });
     v->addWidget(m_grid, 1);
 
-    m_panel = new QStackedWidget(this);
-    auto *browse = new QWidget(m_panel);
-    auto *b = new QHBoxLayout(browse);
-    b->setContentsMargins(0, 0, 0, 0);
-    b->addWidget(addButton(QStringLiteral("Nuova Registrazione"), QStringLiteral("NuovaRegistrazione"),
-                           [&entry] { entry.newRegistrationFromArchive(); }));
-    b->addWidget(addButton(QStringLiteral("Elimina"), QStringLiteral("Elimina"), [&entry] { entry.deleteRegistration(); }));
-    b->addWidget(addButton(QStringLiteral("Scadenze"), QStringLiteral("Scadenze"),
-                           [&entry] { entry.editPayablesOfJournalRow(); }));
     QPushButton *search = addButton(QStringLiteral("Ricerca"), QStringLiteral("Ricerca"), [&entry] { entry.showVatArchive(); });
     search->setVisible(entry.mode() == EntryMode::VatRegister);
-    b->addWidget(search);
-    b->addStretch();
-    b->addWidget(addButton(QStringLiteral("Chiudi"), QStringLiteral("Chiudi"), [this] { window()->close(); }));
-    auto *edit = new QWidget(m_panel);
-    auto *e = new QHBoxLayout(edit);
-    e->setContentsMargins(0, 0, 0, 0);
-    e->addWidget(addButton(QStringLiteral("Salva"), QStringLiteral("Salva"), [this, &entry] {
-        if (commitInput())
-            entry.saveRegistration(true);
-    }));
-    e->addWidget(addButton(QStringLiteral("Annulla"), QStringLiteral("Annulla"), [&entry] { entry.cancelRegistration(); }));
-    e->addStretch();
-    m_panel->addWidget(browse);
-    m_panel->addWidget(edit);
+    m_panel = panels(
+        {addButton(QStringLiteral("Nuova Registrazione"), QStringLiteral("NuovaRegistrazione"),
+                   [&entry] { entry.newRegistrationFromArchive(); }),
+         addButton(QStringLiteral("Elimina"), QStringLiteral("Elimina"), [&entry] { entry.deleteRegistration(); }),
+         addButton(QStringLiteral("Scadenze"), QStringLiteral("Scadenze"), [&entry] { entry.editPayablesOfJournalRow(); }),
+         search},
+        {addButton(QStringLiteral("Salva"), QStringLiteral("Salva"),
+                   [this, &entry] {
+                       if (commitInput())
+                           entry.saveRegistration(true);
+                   }),
+         addButton(QStringLiteral("Annulla"), QStringLiteral("Annulla"), [&entry] { entry.cancelRegistration(); })});
     v->addWidget(m_panel);
 
     for (Dataset *d : {&vat.registrations(), &vat.rows()}) {

@@ -122,6 +122,32 @@ TEST_F(EntryControllerTest, ChangedEntryKeepsItsNumberAndCarriesTheHeaderToEvery
               QStringLiteral("1,2,3,4"));
 }
 
+TEST_F(EntryControllerTest, ArchiveListsNewestEntriesFirstWithTheirRowsInOrder)
+{
+    ASSERT_TRUE(cashEntry({2025, 5, 10}));
+    ASSERT_TRUE(cashEntry({2025, 5, 11}));
+    ASSERT_TRUE(cashEntry({2025, 5, 11}));
+    ASSERT_TRUE(cashEntry({2024, 12, 31}));
+    const auto listed = [this](const accounting::JournalArchiveCriteria &c) {
+        EXPECT_TRUE(journal().search(c));
+        db::Dataset &a = journal().archive();
+        a.fetchAll();
+        QStringList out;
+        for (int r = 0; r < a.rowCount(); ++r)
+            out << QStringLiteral("%1/%2").arg(a.value(r, QStringLiteral("NUMEROREGISTRAZIONE")).toInt())
+                       .arg(a.value(r, QStringLiteral("RIGA")).toInt());
+        return out.join(QLatin1Char(' '));
+    };
+    accounting::JournalArchiveCriteria year;
+    year.annoContabile = 2025;
+    EXPECT_EQ(listed(year), QStringLiteral("3/1 3/2 2/1 2/2 1/1 1/2"));  // down its own index
+    year.tipoProtocollo = QStringLiteral("c");
+    EXPECT_EQ(listed(year), QStringLiteral("3/1 3/2 2/1 2/2 1/1 1/2"));  // sorted, the same order
+    year = {};
+    year.annoContabile = 2024;
+    EXPECT_EQ(listed(year), QStringLiteral("1/1 1/2"));
+}
+
 TEST_F(EntryControllerTest, DeletingAnEntryAsksTwice)
 {
     ASSERT_TRUE(cashEntry({2025, 5, 10}));

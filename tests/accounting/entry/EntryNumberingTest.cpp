@@ -1,10 +1,8 @@
 #include "EntryFixture.h"
 
 #include "db/Connection.h"
+#include "support/SharedDatabase.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <map>
@@ -13,38 +11,6 @@
 using namespace versatio;
 
 namespace {
-
-// A copy of the program's database that two worker processes open: through
-// the in-process engine, or through the server on VERSATIO_TEST_SERVER.
-class SharedDatabase {
-public:
-    SharedDatabase()
-    {
-        const QString folder = server() ? qEnvironmentVariable("VERSATIO_TEST_DIR", QStringLiteral("/tmp/versatio-server-tests"))
-                                        : testsupport::testFolder();
-        QDir().mkpath(folder);
-        m_path = QDir(folder).filePath(QStringLiteral("entries-%1.fdb").arg(QCoreApplication::applicationPid()));
-        QFile::remove(m_path);
-        if (!QFile::copy(testsupport::templateDatabasePath(), m_path))
-            throw std::runtime_error("cannot copy the template database");
-        // The server process must be able to open the copy.
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                          | QFile::ReadOther | QFile::WriteOther);
-    }
-    ~SharedDatabase() { QFile::remove(m_path); }
-    static bool server() { return !qEnvironmentVariableIsEmpty("VERSATIO_TEST_SERVER"); }
-    db::ConnectionSettings settings() const
-    {
-        db::ConnectionSettings s;
-        s.password = db::administratorPassword();
-        s.embedded = !server();
-        s.database = server() ? qEnvironmentVariable("VERSATIO_TEST_SERVER") + QLatin1Char(':') + m_path : m_path;
-        return s;
-    }
-
-private:
-    QString m_path;
-};
 
 struct Numbered {
     int number;
@@ -73,7 +39,7 @@ std::vector<Numbered> numbersOf(QProcess &p)
 // purchase protocol of the year is taken once.
 TEST(EntryNumbering, TwoProcessesEnteringSalesAndPurchasesNeverShareANumber)
 {
-    SharedDatabase database;
+    testsupport::SharedDatabase database(QStringLiteral("entries"));
     {
         db::Connection c(database.settings());
         c.open();

@@ -1,5 +1,6 @@
 #include "accounting/entry/JournalArchive.h"
 #include "accounting/entry/JournalRules.h"
+#include "schema/TableDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -212,9 +213,14 @@ TEST(JournalArchiveQuery, EveryTypedValueIsAParameter)
         EXPECT_EQ(std::get<SearchRefusal>(out).message, QString::fromUtf8(r.message));
         EXPECT_EQ(std::get<SearchRefusal>(out).field, QString::fromLatin1(r.field));
     }
-    // The untouched mask is no criterion.
-    JournalArchiveCriteria empty;
-    empty.dataRegistrazione = QStringLiteral("  /  /  ");
-    EXPECT_EQ(std::get<SearchQuery>(journalArchiveQuery(empty)).sql,
-              QStringLiteral("select * from GIORNALE order by DATAREGISTRAZIONE DESC, NUMEROREGISTRAZIONE DESC, RIGA"));
+    // The untouched mask is no criterion: the whole year, down the archive's own index.
+    JournalArchiveCriteria year;
+    year.dataRegistrazione = QStringLiteral("  /  /  ");
+    year.annoContabile = 2024;
+    const SearchQuery whole = std::get<SearchQuery>(journalArchiveQuery(year));
+    const QString key = QString::fromLatin1(schema::journalArchiveKey);
+    EXPECT_EQ(whole.sql, QStringLiteral("select * from GIORNALE where %1 >= :FIRSTKEY and %1 < :NEXTKEY order by %1 DESC")
+                             .arg(key));
+    EXPECT_EQ(whole.params.value("FIRSTKEY").toInt(), archiveKeyOfDay(QDate(2024, 1, 1)));
+    EXPECT_EQ(archiveKeyOfDay(QDate(2000, 1, 2)), 10000000000000);
 }
