@@ -514,6 +514,15 @@ bool Statement::isCursorOpen() const
     return d->cursor != nullptr;
 }
 
+QString Statement::plan() const
+{
+    return fb::guarded([&] {
+        fb::Status status;
+        const char *text = d->statement->getPlan(&status, false);
+        return text ? QString::fromUtf8(text).trimmed() : QString();
+    });
+}
+
 int Statement::affectedRows() const
 {
     return d->affected;

@@ -53,6 +53,8 @@ public:
 
     // Rows changed by the last insert/update/delete.
     int affectedRows() const;
+    // The engine's access plan, e.g. "PLAN (CLIENTI INDEX (IX_CLIENTI_RAGIONE_AI))".
+    QString plan() const;
 
     const std::vector<Column> &columns() const;
     int columnIndex(const QString &name) const;   // -1 when absent

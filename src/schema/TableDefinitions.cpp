@@ -1,5 +1,7 @@
 #include "schema/TableDefinitions.h"
 
+#include "db/TextSearch.h"
+
 namespace versatio::schema {
 
 ColumnDefinition ColumnDefinition::widenedTo(const char *wider) const
@@ -66,6 +68,13 @@ IndexDefinition yearIndex(const char *name, const char *dateColumn)
 {
     return IndexDefinition{QString::fromLatin1(name), {},
                            QStringLiteral("EXTRACT(YEAR FROM %1)").arg(QLatin1String(dateColumn)), false};
+}
+
+// An index on a column compared regardless of case and accents, for the
+// prefix searches of the pickers and registers (db::startsWithAnyCase).
+IndexDefinition anyCaseIndex(const char *name, const char *column)
+{
+    return IndexDefinition{QString::fromLatin1(name), {}, db::anyCase(QString::fromLatin1(column)), false};
 }
 
 // Rows that make no sense without their parent go with it.
@@ -193,7 +202,10 @@ std::vector<TableDefinition> buildTables()
                  {},
                  {index("IX_CLIENTI_RAGIONE", {"RAGIONE", "NOME"}),
                   index("IX_CLIENTI_CODICE", {"CODICECLIENTE", "CODICENUMERICO"}),
-                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"})},
+                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"}),
+                  anyCaseIndex("IX_CLIENTI_RAGIONE_AI", "RAGIONE"),
+                  anyCaseIndex("IX_CLIENTI_CODICE_AI", "CODICECLIENTE"),
+                  anyCaseIndex("IX_CLIENTI_PIVA_AI", "PIVA")},
                  {}});
 
     t.push_back({"REFERENTI",
@@ -242,7 +254,8 @@ std::vector<TableDefinition> buildTables()
                  },
                  {"IDFORNITORE"}, {}, {},
                  {index("IX_FORNITORI_RAGIONE", {"RAGIONE", "NOME"}),
-                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"})},
+                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"}),
+                  anyCaseIndex("IX_FORNITORI_RAGIONE_AI", "RAGIONE")},
                  {}});
 
     t.push_back({"TRADUTTORI",
@@ -257,7 +270,8 @@ std::vector<TableDefinition> buildTables()
                          languagesCodeActive()}),
                  {"IDTRADUTTORE"}, {}, {},
                  {index("IX_TRADUTTORI_COGNOME", {"COGNOME", "NOME"}),
-                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"})},
+                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"}),
+                  anyCaseIndex("IX_TRADUTTORI_COGNOME_AI", "COGNOME")},
                  {}});
 
     t.push_back({"GRAFICI",
@@ -270,7 +284,8 @@ std::vector<TableDefinition> buildTables()
                          addressToBic(false),
                          languagesCodeActive()}),
                  {"IDGRAFICO"}, {}, {},
-                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"})}, {}});
+                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}), anyCaseIndex("IX_GRAFICI_COGNOME_AI", "COGNOME")},
+                 {}});
 
     t.push_back({"LINGUE",
                  {req("LINGUA", "VARCHAR(20)"), col("SIGLA", "VARCHAR(5)"), col("CAMPONOTE", Text)},
@@ -283,7 +298,10 @@ std::vector<TableDefinition> buildTables()
                  {req("IDTRADUTTORE", "INTEGER"), req("LINGUAS", "VARCHAR(20)"), req("LINGUAT", "VARCHAR(20)")},
                  {"IDTRADUTTORE", "LINGUAS", "LINGUAT"}, {},
                  {cascade("FK_LINGUETRADUTTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
-                 {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"})}, {}});
+                 {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"}),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_S_AI", "LINGUAS"),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_T_AI", "LINGUAT")},
+                 {}});
 
     t.push_back({"SETTORI", {req("SETTORE", "VARCHAR(50)"), col("CAMPONOTE", Text)}, {"SETTORE"}, {}, {}, {}, {}});
 
@@ -291,7 +309,9 @@ std::vector<TableDefinition> buildTables()
                  {req("IDTRADUTTORE", "INTEGER"), req("SETTORE", "VARCHAR(50)")},
                  {"IDTRADUTTORE", "SETTORE"}, {},
                  {cascade("FK_TRADUTTORISETTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
-                 {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"})}, {}});
+                 {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"}),
+                  anyCaseIndex("IX_TRADUTTORISETTORI_SET_AI", "SETTORE")},
+                 {}});
 
     t.push_back({"CATEGORIEFISCALI",
                  {
