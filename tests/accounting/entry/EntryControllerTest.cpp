@@ -1,5 +1,6 @@
 #include "EntryFixture.h"
 
+#include "accounting/vat/VatArchive.h"
 #include "db/Connection.h"
 
 using namespace versatio;
@@ -146,6 +147,48 @@ TEST_F(EntryControllerTest, ArchiveListsNewestEntriesFirstWithTheirRowsInOrder)
     year = {};
     year.annoContabile = 2024;
     EXPECT_EQ(listed(year), QStringLiteral("1/1 1/2"));
+}
+
+// The lists and lookups of the window are served by indexes, not by sorting
+// or reading whole tables.
+TEST_F(EntryControllerTest, SearchesWalkTheirIndexes)
+{
+    struct Case {
+        const char *what;
+        accounting::SearchQuery query;
+        const char *index;
+    };
+    accounting::JournalArchiveCriteria year;
+    year.annoContabile = 2025;
+    accounting::JournalArchiveCriteria number = year;
+    number.numeroInterno = 7;
+    number.annoInterno = 2025;
+    accounting::VatArchiveCriteria month;
+    month.dataRegistrazione = QStringLiteral("01/03/25");
+    month.dataRegistrazioneFine = QStringLiteral("31/03/25");
+    const std::vector<Case> cases = {
+        {"the whole year", std::get<accounting::SearchQuery>(accounting::journalArchiveQuery(year)),
+         "ORDER IX_GIORNALE_ARCHIVIO"},
+        {"a registration number", std::get<accounting::SearchQuery>(accounting::journalArchiveQuery(number)),
+         "IX_GIORNALE_NUMERO"},
+        {"a month of VAT registrations", std::get<accounting::SearchQuery>(accounting::vatArchiveQuery(month)),
+         "ORDER IX_REGISTROIVA_DATAREG_DESC"},
+        {"the latest purchase",
+         {QStringLiteral("SELECT FIRST 1 DATAREGISTRAZIONE FROM GIORNALE WHERE TIPO = 'A' ORDER BY TIPO DESC, "
+                         "DATAREGISTRAZIONE DESC"), {}},
+         "ORDER IX_GIORNALE_TIPO_DATA_DESC"},
+    };
+    db::Transaction tr(connection(), QStringLiteral("Plans"), db::Isolation::ReadCommitted);
+    for (const Case &c : cases) {
+        db::Statement st(tr, c.query.sql);
+        for (auto it = c.query.params.begin(); it != c.query.params.end(); ++it)
+            st.bind(it.key(), it.value());
+        st.execute();
+        EXPECT_TRUE(st.plan().contains(QString::fromLatin1(c.index))) << c.what << ": " << st.plan().toStdString();
+        EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << c.what;
+        st.closeCursor();
+    }
+    tr.rollback();
 }
 
 TEST_F(EntryControllerTest, DeletingAnEntryAsksTwice)
