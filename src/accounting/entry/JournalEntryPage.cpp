@@ -103,7 +103,7 @@ JournalEntryPage::JournalEntryPage(EntryController &entry, QWidget *parent) : En
          GridColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).sized(220),
          GridColumn(QStringLiteral("CONTO"), QStringLiteral("Mastro")).centred().sized(55),
          GridColumn(QStringLiteral("SOTTOCONTO"), QStringLiteral("Sottoconto")).sized(95),
-         GridColumn(QStringLiteral("DATAOPERAZIONE"), QStringLiteral("Data")).formatted(QStringLiteral("dd mmm yyyy")).sized(90),
+         GridColumn(QStringLiteral("DATAOPERAZIONE"), QStringLiteral("Data")).formatted(QStringLiteral("dd mmm yyyy")).sized(105),
          GridColumn(QStringLiteral("CODICEOPERAZIONE"), QStringLiteral("Protocollo")).sized(70),
          GridColumn(QStringLiteral("DARE"), QStringLiteral("Dare")).formatted(kAmounts).sized(110),
          GridColumn(QStringLiteral("AVERE"), QStringLiteral("Avere")).formatted(kAmounts)},
