@@ -7,7 +7,7 @@
 namespace versatio::bench {
 
 // Whatever a window would show goes to stderr and is counted: the times must
-// come from windows and searches that ran without a message.
+// come from windows that worked without a message.
 class ConsolePrompter : public ui::Prompter {
 public:
     int shown = 0;

@@ -12,7 +12,6 @@
 #include "masterdata/parties/TClientiForm.h"
 #include "sales/quotes/QuotesController.h"
 #include "sales/quotes/TPreventiviForm.h"
-#include "ui/Prompter.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -28,10 +27,8 @@
 #include <vector>
 
 using namespace versatio;
-using bench::ConsolePrompter;
 
 namespace {
-
 
 struct Timing {
     double medianMs = 0;
@@ -85,7 +82,7 @@ int main(int argc, char **argv)
     settings.database = QFileInfo(path).absoluteFilePath();
     settings.embedded = true;
     settings.password = db::administratorPassword();
-    ConsolePrompter prompter;
+    bench::ConsolePrompter prompter;
 
     const Timing connect = measure(runs, [&] {
         app::TData data(settings);

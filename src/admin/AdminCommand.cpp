@@ -1,6 +1,7 @@
 #include "admin/AdminCommand.h"
 
 #include "admin/DemoData.h"
+#include "admin/EcfCommand.h"
 #include "admin/LoadMode.h"
 
 #include "db/Connection.h"
@@ -237,6 +238,8 @@ int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     }
     if (arguments.first() == QLatin1String("create"))
         return create(arguments, out, err);
+    if (arguments.first() == QLatin1String("ecf"))
+        return ecfCommand(arguments, out, err);
     err << "Errore: comando sconosciuto: " << arguments.first() << "\n\n" << usageText();
     return kUsage;
 }

@@ -115,17 +115,17 @@ std::optional<QDate> parseItalianDate(const QString &text)
     return date;
 }
 
-YearRange yearRange(int year)
+bool isUntypedDate(const QString &masked)
 {
-    return {QDate(year, 1, 1), QDate(year + 1, 1, 1)};
-}
-
-bool isUntouchedDateMask(const QString &text)
-{
-    for (const QChar c : text)
+    for (const QChar c : masked)
         if (c.isDigit())
             return false;
     return true;
+}
+
+YearRange yearRange(int year)
+{
+    return {QDate(year, 1, 1), QDate(year + 1, 1, 1)};
 }
 
 } // namespace versatio

@@ -620,6 +620,8 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_FATTURA", {"IDFATTURACLIENTE"}),
                   index("IX_SCHEDE_PREVENTIVO", {"IDPREVENTIVO"}),
                   index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"}),
+                  // The statistics sum the invoiced cards by delivery date.
+                  index("IX_SCHEDE_CONSEGNA", {"DATACONSEGNA"}),
                   // The order of the job-card list, re-read whenever a window opens.
                   index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
                                              "PROGRESSIVO"})},
@@ -1027,7 +1029,9 @@ std::vector<TableDefinition> buildTables()
                   index("IX_REGISTROIVA_PROTOCOLLO", {"NUMPROTOCOLLO", "DATAREG"}),
                   index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"}),
                   // the VAT archive, newest first
-                  descendingIndex("IX_REGISTROIVA_DATAREG_DESC", {"DATAREG", "NUMPROTOCOLLO"})},
+                  descendingIndex("IX_REGISTROIVA_DATAREG_DESC", {"DATAREG", "NUMPROTOCOLLO"}),
+                  // The customer and supplier list reads a register by document date.
+                  index("IX_REGISTROIVA_DATADOC", {"TIPOREGISTRO", "DATADOC"})},
                  {}});
 
     // The rows are written after their registration has its identifier; they

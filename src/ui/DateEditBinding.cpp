@@ -50,7 +50,7 @@ void DateEditBinding::edited()
     if (!editing())
         return;
     const QString text = maskedText(m_edit);
-    if (isUntouchedDateMask(text)) {
+    if (isUntypedDate(text)) {
         m_invalid = false;
         markInvalid(m_edit, false);
         write(db::Value());

@@ -1,8 +1,8 @@
 #pragma once
 
-// The program as its users meet it on a small demo database: desks (the
-// program started and a demo user logged in), and an answer to the modal
-// windows a command opens.
+// The program as its users meet it on a small demo database made for the
+// test: desks, each the program started with a demo user logged in.
+#include "ModalAnswer.h"
 #include "ScriptedPrompter.h"
 #include "accounting/entry/AccountingWindows.h"
 #include "admin/AdminCommand.h"
@@ -17,12 +17,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -74,32 +72,6 @@ struct Desk {
     std::unique_ptr<app::LoginController> login;
     std::unique_ptr<app::TMainForm> main;
 };
-
-// Runs `trigger`; once a modal window of type Dialog is up, `handle` answers
-// it (and must close it). False when no such window appeared.
-template <typename Dialog>
-bool answerModal(const std::function<void()> &trigger, const std::function<void(Dialog &)> &handle)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    const QDeadlineTimer deadline(15000);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (deadline.hasExpired())
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        seen = true;
-        handle(*dialog);
-    });
-    poll.start();
-    trigger();
-    poll.stop();
-    return seen;
-}
 
 // A small demo database made by the admin tool's own code in `folder`, and
 // the demo users it printed (one per type). Empty `failure` when it worked.

@@ -192,7 +192,7 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 
     // 2. "Carica Tariffa": the customer's price list; the full rate of the chosen pair.
     Money rate;
-    const bool pickerShown = answerModal<masterdata::TGetListinoForm>(
+    const bool pickerShown = test::answerModal<masterdata::TGetListinoForm>(
         [&] { quotes->CaricaTariffa(); },
         [&](masterdata::TGetListinoForm &picker) {
             db::Dataset &rows = picker.picker().rows();
@@ -341,7 +341,7 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 
     // 9. "Carica Tariffa": one of the translator's rates, for the words of the element.
     sales::PickedRate chosen;
-    const bool ratesShown = answerModal<masterdata::TTariffeSoggettiForm>(
+    const bool ratesShown = test::answerModal<masterdata::TTariffeSoggettiForm>(
         [&] { cardsWindow->button(QStringLiteral("CaricaTariffaT"))->click(); },
         [&](masterdata::TTariffeSoggettiForm &chooser) {
             db::Dataset &rates = chooser.rates();

@@ -35,7 +35,7 @@ SearchOutcome journalArchiveQuery(const JournalArchiveCriteria &c)
         params.insert(QStringLiteral("NUMEROREGISTRAZIONE"), *c.numeroInterno);
         yearOf(QStringLiteral("INT"), *c.annoInterno);
     }
-    if (!isUntouchedDateMask(c.dataRegistrazione)) {
+    if (!isUntypedDate(c.dataRegistrazione)) {
         const auto date = parseItalianDate(c.dataRegistrazione);
         if (!date)
             return SearchRefusal{QStringLiteral("Data di registrazione non valida!"),

@@ -18,7 +18,7 @@ SearchOutcome vatArchiveQuery(const VatArchiveCriteria &c)
         params.insert(QStringLiteral("CODICEFORNITORE"), c.codiceFornitore.trimmed());
     }
     const auto date = [](const QString &text) -> std::optional<std::optional<QDate>> {
-        if (isUntouchedDateMask(text))
+        if (isUntypedDate(text))
             return std::optional<QDate>();
         if (const auto d = parseItalianDate(text))
             return std::optional<QDate>(*d);
