@@ -791,18 +791,18 @@ bool Dataset::hasPendingUpdates() const
 
 void Dataset::applyUpdates()
 {
-    writePendingUpdates();
+    writeUpdates();
     // Only once every statement went through do the rows count as written.
-    markUpdatesWritten();
+    commitUpdates();
 }
 
-void Dataset::writePendingUpdates()
+void Dataset::writeUpdates()
 {
     if (isEditing())
         post();
     for (const PendingDelete &d : m_pendingDeletes)
         writeDelete(d.row);
-    for (Row &r : m_rows) {
+    for (const Row &r : m_rows) {
         if (r.status == RowStatus::Inserted)
             writeInsert(r);
         else if (r.status == RowStatus::Modified)
@@ -810,7 +810,7 @@ void Dataset::writePendingUpdates()
     }
 }
 
-void Dataset::markUpdatesWritten()
+void Dataset::commitUpdates()
 {
     m_pendingDeletes.clear();
     for (Row &r : m_rows) {

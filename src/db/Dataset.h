@@ -146,14 +146,13 @@ public:
 
     // --- cached updates ---
     bool hasPendingUpdates() const;
-    // Writes the pending rows and counts them as written.
+    // Writes the cached edits and forgets them: writeUpdates() + commitUpdates().
     void applyUpdates();
-    // The two halves of applyUpdates, for a save that spans several datasets
-    // in one transaction: write every pending row, and only once the
-    // transaction has committed count them as written. Rolled back in
-    // between, the rows stay pending and the next write sends them again.
-    void writePendingUpdates();
-    void markUpdatesWritten();
+    // Writes the cached edits but keeps them cached, so that after a rollback
+    // of the transaction they can be written again (or cancelled).
+    void writeUpdates();
+    // Forgets the cached edits once the transaction that wrote them committed.
+    void commitUpdates();
     void cancelUpdates();
 
 signals:

@@ -183,35 +183,38 @@ TEST_F(DatasetTest, CachedUpdatesDiscardedLeaveNoRowAndAppliedAreWritten)
     EXPECT_EQ(sel.scalar().toString(), "2,3");
 }
 
-// A save over several datasets: rolled back after the rows were written,
-// they stay pending and are written again, not lost nor turned into updates.
-TEST_F(DatasetTest, PendingRowsWrittenThenRolledBackAreWrittenAgain)
+// A save that fails after its rows were written rolls back and tries again:
+// the edits stay cached until the commit went through.
+TEST_F(DatasetTest, WrittenUpdatesStayCachedUntilCommittedAndSurviveARollback)
 {
     exec("INSERT INTO ITEMS (ID, NAME) VALUES (1, 'a')");
+    exec("INSERT INTO ITEMS (ID, NAME) VALUES (2, 'b')");
     tr.commitRetaining();
     auto ds = items();
     ds->setCachedUpdates(true);
     ds->open();
     ds->append();
-    ds->setValue("ID", 2);
-    ds->setValue("NAME", "new");
+    ds->setValue("ID", 3);
+    ds->setValue("NAME", "c");
     ds->post();
     ds->first();
     ds->edit();
-    ds->setValue("NAME", "changed");
+    ds->setValue("NAME", "a2");
     ds->post();
+    ds->moveTo(1);
+    ds->remove();
 
-    ds->writePendingUpdates();
-    EXPECT_EQ(count("ITEMS"), 2);
-    tr.rollbackRetaining();
+    ds->writeUpdates();
     EXPECT_TRUE(ds->hasPendingUpdates());
+    tr.rollbackRetaining(); // a later step of the save failed
+    EXPECT_EQ(count("ITEMS"), 2);
 
-    ds->writePendingUpdates();
+    ds->writeUpdates(); // the same edits again, once
     tr.commitRetaining();
-    ds->markUpdatesWritten();
+    ds->commitUpdates();
     EXPECT_FALSE(ds->hasPendingUpdates());
     Statement sel(tr, "SELECT LIST(ID || NAME, ',') FROM (SELECT ID, NAME FROM ITEMS ORDER BY ID)");
-    EXPECT_EQ(sel.scalar().toString(), "1changed,2new");
+    EXPECT_EQ(sel.scalar().toString(), "1a2,3c");
 }
 
 TEST_F(DatasetTest, CommitRetainingKeepsOpenRowsAndPublishesThem)

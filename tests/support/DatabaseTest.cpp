@@ -106,45 +106,6 @@ std::unique_ptr<db::Connection> createOriginalLayoutDatabase(const QString &path
     return connection;
 }
 
-SharedTestDatabase::SharedTestDatabase(const QString &stem)
-{
-    const QString folder = throughServer()
-                               ? qEnvironmentVariable("VERSATIO_TEST_DIR", QStringLiteral("/tmp/versatio-server-tests"))
-                               : testFolder();
-    QDir().mkpath(folder);
-    m_path = QDir(folder).filePath(QStringLiteral("%1-%2.fdb").arg(stem).arg(QCoreApplication::applicationPid()));
-    QFile::remove(m_path);
-    if (!QFile::copy(templateDatabasePath(), m_path))
-        throw std::runtime_error("cannot copy the template database");
-    // The server process must be able to open the copy.
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                      | QFile::ReadOther | QFile::WriteOther);
-}
-
-SharedTestDatabase::~SharedTestDatabase()
-{
-    QFile::remove(m_path);
-}
-
-bool SharedTestDatabase::throughServer()
-{
-    return !qEnvironmentVariableIsEmpty("VERSATIO_TEST_SERVER");
-}
-
-db::ConnectionSettings SharedTestDatabase::settings() const
-{
-    db::ConnectionSettings s;
-    s.password = db::administratorPassword();
-    s.embedded = !throughServer();
-    s.database = throughServer() ? qEnvironmentVariable("VERSATIO_TEST_SERVER") + QLatin1Char(':') + m_path : m_path;
-    return s;
-}
-
-QString SharedTestDatabase::mode() const
-{
-    return throughServer() ? QStringLiteral("server") : QStringLiteral("embedded");
-}
-
 void DatabaseTest::SetUp()
 {
     m_path = copyTemplateDatabase();

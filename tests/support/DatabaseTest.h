@@ -32,26 +32,6 @@ QString copyTemplateDatabase();
 // left open, for upgrade tests.
 std::unique_ptr<db::Connection> createOriginalLayoutDatabase(const QString &path);
 
-// A copy of the template database for several worker processes, as several
-// workstations would share it: opened through the in-process engine, or
-// through the Firebird server on VERSATIO_TEST_SERVER (the copy then lives in
-// VERSATIO_TEST_DIR, readable by the server). Removed when it goes.
-class SharedTestDatabase {
-public:
-    explicit SharedTestDatabase(const QString &stem);
-    ~SharedTestDatabase();
-    SharedTestDatabase(const SharedTestDatabase &) = delete;
-    SharedTestDatabase &operator=(const SharedTestDatabase &) = delete;
-
-    static bool throughServer();
-    db::ConnectionSettings settings() const;
-    // "embedded" or "server", for a worker's command line.
-    QString mode() const;
-
-private:
-    QString m_path;
-};
-
 // Each test gets its own copy of the template database and an open connection
 // on it; the file is deleted after the test.
 //

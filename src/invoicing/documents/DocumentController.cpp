@@ -649,13 +649,13 @@ bool DocumentController::save()
             posted = true;
             removeStaleAccountingRows();
             replacePlaceholderIds(idFattura);
-            h.writePendingUpdates();
-            lines().writePendingUpdates();
-            installments().writePendingUpdates();
+            h.writeUpdates();
+            lines().writeUpdates();
+            installments().writeUpdates();
             writeJobCardLinks(idFattura);
             tr.commitRetaining();
             for (Dataset *d : {&h, &lines(), &installments()})
-                d->markUpdatesWritten();
+                d->commitUpdates();
             saved = true;
         } catch (const std::exception &e) {
             // Nothing of the save stays; the user's document stays on screen.

@@ -2,6 +2,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/DatabaseTest.h"
+#include "support/SharedDatabase.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,14 +18,14 @@ namespace {
 // accepting the proposed number: every number once, and no gap.
 TEST(InvoiceNumbering, TwoProcessesSavingInvoicesGetDistinctNumbersWithoutGaps)
 {
-    testsupport::SharedTestDatabase database(QStringLiteral("invoices"));
+    testsupport::SharedDatabase database(QStringLiteral("invoices"));
     const db::ConnectionSettings s = database.settings();
     const int each = 8;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(INVOICE_WORKER),
-                 {s.database, database.mode(), QString::number(each)});
+                 {s.database, s.embedded ? QStringLiteral("embedded") : QStringLiteral("server"), QString::number(each)});
         ASSERT_TRUE(p->waitForStarted(10000));
         workers.push_back(std::move(p));
     }

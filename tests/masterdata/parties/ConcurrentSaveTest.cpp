@@ -2,6 +2,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/DatabaseTest.h"
+#include "support/SharedDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +16,11 @@ using namespace versatio;
 
 namespace {
 
-std::unique_ptr<QProcess> startWorker(const testsupport::SharedTestDatabase &database, int count, const QString &name)
+std::unique_ptr<QProcess> startWorker(const db::ConnectionSettings &s, int count, const QString &name)
 {
     auto p = std::make_unique<QProcess>();
-    p->start(QStringLiteral(SAVE_WORKER), {database.settings().database, database.mode(), QString::number(count), name});
+    p->start(QStringLiteral(SAVE_WORKER),
+             {s.database, s.embedded ? "embedded" : "server", QString::number(count), name});
     EXPECT_TRUE(p->waitForStarted(10000));
     return p;
 }
@@ -37,10 +39,10 @@ QList<qint64> keysOf(QProcess &p)
 
 TEST(ConcurrentSave, TwoProcessesSavingNewTranslatorsGetDifferentKeys)
 {
-    testsupport::SharedTestDatabase database(QStringLiteral("parties"));
+    testsupport::SharedDatabase database(QStringLiteral("parties"));
     const int each = 6;
-    auto first = startWorker(database, each, QStringLiteral("PRIMO"));
-    auto second = startWorker(database, each, QStringLiteral("SECONDO"));
+    auto first = startWorker(database.settings(), each, QStringLiteral("PRIMO"));
+    auto second = startWorker(database.settings(), each, QStringLiteral("SECONDO"));
     const QList<qint64> a = keysOf(*first);
     const QList<qint64> b = keysOf(*second);
     ASSERT_EQ(a.size(), each);
