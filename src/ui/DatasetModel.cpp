@@ -1,6 +1,7 @@
 #include "ui/DatasetModel.h"
 
 #include "db/Dataset.h"
+#include "db/FieldCaptions.h"
 
 #include <QFont>
 
@@ -13,6 +14,11 @@ DatasetModel::DatasetModel(Dataset &dataset, std::vector<GridColumn> columns, QO
     : QAbstractTableModel(parent), m_dataset(&dataset), m_columns(std::move(columns)),
       m_rows(dataset.rowCount())
 {
+    // Messages about a column name it by the title the grid shows.
+    if (!dataset.updateTable().isEmpty())
+        for (const GridColumn &c : m_columns)
+            if (!c.title.isEmpty())
+                db::FieldCaptions::set(dataset.updateTable(), c.field, c.title);
     // The dataset reports its changes after making them; the model keeps its
     // own row count so that views always see a consistent before/after.
     connect(m_dataset, &Dataset::rowsReset, this, [this] {
