@@ -202,13 +202,17 @@ TEST_F(CompanySettingsTest, WindowFiltersKeysAndKeepsMailSettingsAndMailboxes)
     form.pages()->setCurrentIndex(1);
     EXPECT_EQ(form.windowTitle(), "Impostazioni - Programma");
     EXPECT_EQ(form.field("PASSWORDSMTP")->echoMode(), QLineEdit::Password);
+    // Fields that ignore typing do not look open to it.
+    EXPECT_FALSE(form.field("SERVERSMTP")->isEnabled());
     form.button(Page::Mail, TImpostazioniForm::Modifica)->click();
+    EXPECT_TRUE(form.field("SERVERSMTP")->isEnabled());
     QTest::keyClicks(form.field("PASSWORDSMTP"), "segreta");
     QTest::keyClicks(form.field("MAILINTERPRETARIATO"), "interpreti@agenzia.it");
     QTest::keyClicks(form.field("MAILAMMINISTRAZIONE"), "amministrazione@agenzia.it");
     if (qEnvironmentVariableIsSet("VERSATIO_SCREENSHOTS"))
         form.grab().save(qEnvironmentVariable("VERSATIO_SCREENSHOTS") + "/TImpostazioniForm-mail.png");
     form.button(Page::Mail, TImpostazioniForm::Ok)->click();
+    EXPECT_FALSE(form.field("SERVERSMTP")->isEnabled());
     EXPECT_EQ(committed("PRIVATO", "PASSWORDSMTP = 'segreta' AND MAILINTERPRETARIATO = 'interpreti@agenzia.it' "
                                    "AND MAILAMMINISTRAZIONE = 'amministrazione@agenzia.it'"),
               1);
