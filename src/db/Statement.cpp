@@ -514,18 +514,18 @@ bool Statement::isCursorOpen() const
     return d->cursor != nullptr;
 }
 
-int Statement::affectedRows() const
-{
-    return d->affected;
-}
-
 QString Statement::plan() const
 {
     return fb::guarded([&] {
         fb::Status status;
         const char *text = d->statement->getPlan(&status, false);
-        return QString::fromUtf8(text ? text : "").trimmed();
+        return text ? QString::fromUtf8(text).trimmed() : QString();
     });
+}
+
+int Statement::affectedRows() const
+{
+    return d->affected;
 }
 
 const std::vector<Column> &Statement::columns() const

@@ -62,8 +62,8 @@ IndexDefinition yearIndex(const char *name, const char *dateColumn)
                            QStringLiteral("EXTRACT(YEAR FROM %1)").arg(QLatin1String(dateColumn)), false};
 }
 
-// An index on the case- and accent-insensitive form of a text column: it
-// serves the registers' searches by "starting with" and "=" (db/TextSearch.h).
+// An index on a column compared regardless of case and accents, for the
+// prefix searches of the pickers and registers (db::startsWithAnyCase).
 IndexDefinition anyCaseIndex(const char *name, const char *column)
 {
     return IndexDefinition{QString::fromLatin1(name), {}, db::anyCase(QString::fromLatin1(column)), false};
@@ -194,10 +194,10 @@ std::vector<TableDefinition> buildTables()
                  {},
                  {index("IX_CLIENTI_RAGIONE", {"RAGIONE", "NOME"}),
                   index("IX_CLIENTI_CODICE", {"CODICECLIENTE", "CODICENUMERICO"}),
-                  anyCaseIndex("IX_CLIENTI_RAGIONE_CI", "RAGIONE"),
-                  anyCaseIndex("IX_CLIENTI_CODICE_CI", "CODICECLIENTE"),
-                  anyCaseIndex("IX_CLIENTI_PIVA_CI", "PIVA"),
-                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"})},
+                  index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"}),
+                  anyCaseIndex("IX_CLIENTI_RAGIONE_AI", "RAGIONE"),
+                  anyCaseIndex("IX_CLIENTI_CODICE_AI", "CODICECLIENTE"),
+                  anyCaseIndex("IX_CLIENTI_PIVA_AI", "PIVA")},
                  {}});
 
     t.push_back({"REFERENTI",
@@ -246,7 +246,8 @@ std::vector<TableDefinition> buildTables()
                  },
                  {"IDFORNITORE"}, {}, {},
                  {index("IX_FORNITORI_RAGIONE", {"RAGIONE", "NOME"}),
-                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"})},
+                  index("IX_FORNITORI_CODICEFPD", {"CODICEFPD"}),
+                  anyCaseIndex("IX_FORNITORI_RAGIONE_AI", "RAGIONE")},
                  {}});
 
     t.push_back({"TRADUTTORI",
@@ -261,8 +262,8 @@ std::vector<TableDefinition> buildTables()
                          languagesCodeActive()}),
                  {"IDTRADUTTORE"}, {}, {},
                  {index("IX_TRADUTTORI_COGNOME", {"COGNOME", "NOME"}),
-                  anyCaseIndex("IX_TRADUTTORI_COGNOME_CI", "COGNOME"),
-                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"})},
+                  index("IX_TRADUTTORI_CODICETPD", {"CODICETPD"}),
+                  anyCaseIndex("IX_TRADUTTORI_COGNOME_AI", "COGNOME")},
                  {}});
 
     t.push_back({"GRAFICI",
@@ -275,8 +276,7 @@ std::vector<TableDefinition> buildTables()
                          addressToBic(false),
                          languagesCodeActive()}),
                  {"IDGRAFICO"}, {}, {},
-                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}),
-                  anyCaseIndex("IX_GRAFICI_COGNOME_CI", "COGNOME")},
+                 {index("IX_GRAFICI_COGNOME", {"COGNOME", "NOME"}), anyCaseIndex("IX_GRAFICI_COGNOME_AI", "COGNOME")},
                  {}});
 
     t.push_back({"LINGUE",
@@ -291,8 +291,8 @@ std::vector<TableDefinition> buildTables()
                  {"IDTRADUTTORE", "LINGUAS", "LINGUAT"}, {},
                  {cascade("FK_LINGUETRADUTTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
                  {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"}),
-                  anyCaseIndex("IX_LINGUETRADUTTORI_S_CI", "LINGUAS"),
-                  anyCaseIndex("IX_LINGUETRADUTTORI_T_CI", "LINGUAT")},
+                  anyCaseIndex("IX_LINGUETRADUTTORI_S_AI", "LINGUAS"),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_T_AI", "LINGUAT")},
                  {}});
 
     t.push_back({"SETTORI", {req("SETTORE", "VARCHAR(50)"), col("CAMPONOTE", Text)}, {"SETTORE"}, {}, {}, {}, {}});
@@ -302,7 +302,7 @@ std::vector<TableDefinition> buildTables()
                  {"IDTRADUTTORE", "SETTORE"}, {},
                  {cascade("FK_TRADUTTORISETTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
                  {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"}),
-                  anyCaseIndex("IX_TRADUTTORISETTORI_SET_CI", "SETTORE")},
+                  anyCaseIndex("IX_TRADUTTORISETTORI_SET_AI", "SETTORE")},
                  {}});
 
     t.push_back({"CATEGORIEFISCALI",

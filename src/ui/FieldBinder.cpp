@@ -61,6 +61,11 @@ LookupComboBinding *FieldBinder::bindLookup(LookupComboBox *combo, const QString
     return adopt(new LookupComboBinding(*m_dataset, field, combo));
 }
 
+SearchPickerBinding *FieldBinder::bindPicker(SearchPicker *picker, const QString &field)
+{
+    return adopt(new SearchPickerBinding(*m_dataset, field, picker));
+}
+
 DateEditBinding *FieldBinder::bindDate(QLineEdit *edit, const QString &field)
 {
     return adopt(new DateEditBinding(*m_dataset, field, edit));

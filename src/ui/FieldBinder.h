@@ -5,6 +5,7 @@
 #include "ui/DateEditBinding.h"
 #include "ui/FieldText.h"
 #include "ui/LookupComboBinding.h"
+#include "ui/SearchPickerBinding.h"
 #include "ui/TextBindings.h"
 
 #include <QList>
@@ -38,6 +39,7 @@ public:
     OptionGroupBinding *bindOptions(QWidget *container, const QString &field,
                                     std::vector<OptionGroupBinding::Choice> choices);
     LookupComboBinding *bindLookup(LookupComboBox *combo, const QString &field);
+    SearchPickerBinding *bindPicker(SearchPicker *picker, const QString &field);
     DateEditBinding *bindDate(QLineEdit *edit, const QString &field);
 
     // Writes pending input of every field; false at the first refused one.

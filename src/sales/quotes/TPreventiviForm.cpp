@@ -1,6 +1,7 @@
 #include "sales/quotes/TPreventiviForm.h"
 
 #include "app/MailHandOff.h"
+#include "app/Pickers.h"
 #include "app/TData.h"
 #include "core/Dates.h"
 #include "core/Format.h"
@@ -16,6 +17,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 #include "ui/Prompter.h"
+#include "ui/SearchPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,9 +137,9 @@ QWidget *TPreventiviForm::buildArchivePage()
     m_listaCompleta = new QCheckBox(QStringLiteral("Lista Completa"), criteria);
     m_listaCompleta->setChecked(true);
     m_byCustomer = new QCheckBox(QStringLiteral("Cliente"), criteria);
-    m_customer = new ui::LookupComboBox(criteria);
-    m_customer->setLookup(&m_data.dataset(QStringLiteral("ClientiList")), QStringLiteral("RAGIONE"),
-                          QStringLiteral("IDCLIENTE"));
+    m_customer = new ui::SearchPicker(criteria);
+    m_customer->setObjectName(QStringLiteral("ClienteRicerca"));
+    m_customer->setSource(m_data.transaction(QStringLiteral("ClientiTR")), app::customerPicker());
     m_byDates = new QCheckBox(QStringLiteral("Dal / Al"), criteria);
     m_dal = new QLineEdit(criteria);
     m_al = new QLineEdit(criteria);
@@ -294,8 +296,11 @@ QWidget *TPreventiviForm::buildQuotePage()
     connect(&h, &db::Dataset::currentChanged, code, refreshCode);
     connect(&h, &db::Dataset::fieldChanged, code, refreshCode);
     left->addRow(QStringLiteral("Preventivo"), code);
-    lookup(left, QStringLiteral("Cliente"), QStringLiteral("IDCLIENTE"), &m_data.dataset(QStringLiteral("ClientiList")),
-           QStringLiteral("RAGIONE"), QStringLiteral("IDCLIENTE"));
+    auto *customer = new ui::SearchPicker(page);
+    customer->setObjectName(QStringLiteral("IDCLIENTE"));
+    customer->setSource(m_data.transaction(QStringLiteral("ClientiTR")), app::customerPicker());
+    b.bindPicker(customer, QStringLiteral("IDCLIENTE"));
+    left->addRow(QStringLiteral("Cliente"), customer);
     text(left, QStringLiteral("Codice / Num."), QStringLiteral("CODICECLIENTE"), true);
     text(left, QStringLiteral("Cod. Numerico"), QStringLiteral("CODICENUMERICO"), true);
     text(left, QStringLiteral("Tipo"), QStringLiteral("TIPOPREVENTIVO"), true);

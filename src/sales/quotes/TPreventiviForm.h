@@ -17,8 +17,8 @@ class QWidget;
 
 namespace versatio::ui {
 class FieldBinder;
-class LookupComboBox;
 class Prompter;
+class SearchPicker;
 } // namespace versatio::ui
 namespace versatio::app {
 class TData;
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<ui::FieldBinder> m_lineBinder;
     QStackedWidget *m_pages = nullptr;
     QCheckBox *m_listaCompleta = nullptr, *m_byCustomer = nullptr, *m_byDates = nullptr, *m_byState = nullptr;
-    ui::LookupComboBox *m_customer = nullptr;
+    ui::SearchPicker *m_customer = nullptr;
     QLineEdit *m_dal = nullptr, *m_al = nullptr;
     QComboBox *m_state = nullptr, *m_year = nullptr;
     QTableView *m_grid = nullptr, *m_lineGrid = nullptr;

@@ -5,7 +5,11 @@
 #include "sales/quotes/QuotesController.h"
 #include "sales/quotes/TPreventiviForm.h"
 
+#include "ui/SearchPicker.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -91,6 +95,40 @@ TEST_F(TPreventiviFormTest, CreaSchedaOpensTheJobCardsWhenThereIsAWindow)
     ASSERT_TRUE(form.button(QStringLiteral("Crea Scheda"))->isEnabled());
     form.button(QStringLiteral("Crea Scheda"))->click();
     EXPECT_EQ(opened, form.controller().header().value(QStringLiteral("IDPREVENTIVO")).toInt());
+}
+
+// Both customer drop-downs search as the user types and show code and name.
+TEST_F(TPreventiviFormTest, CustomersAreChosenByTypingTheirName)
+{
+    TPreventiviForm form(data(), prompter, services());
+    form.button(QStringLiteral("Nuovo"))->click();
+    auto *customer = form.findChild<ui::SearchPicker *>(QStringLiteral("IDCLIENTE"));
+    ASSERT_NE(customer, nullptr);
+    customer->lineEdit()->setText(QStringLiteral("acme"));
+    customer->showPopup();
+    ASSERT_EQ(customer->offeredRows(), 1);
+    customer->chooseOffered(0);
+    QuotesController &c = form.controller();
+    EXPECT_EQ(c.header().value(QStringLiteral("IDCLIENTE")).toInt(), 42);
+    EXPECT_EQ(c.header().value(QStringLiteral("CODICECLIENTE")).toString(), QStringLiteral("ACME"));
+    EXPECT_EQ(customer->lineEdit()->text(), QStringLiteral("ACME - Acme Traduzioni Srl"));
+    form.button(QStringLiteral("Salva"))->click();
+    ASSERT_FALSE(c.isEditing());
+
+    // The archive's criterion finds the quote of the customer chosen there.
+    form.button(QStringLiteral("Archivio"))->click();
+    auto *criterion = form.findChild<ui::SearchPicker *>(QStringLiteral("ClienteRicerca"));
+    ASSERT_NE(criterion, nullptr);
+    criterion->lineEdit()->setText(QStringLiteral("ACM"));   // by code
+    criterion->showPopup();
+    ASSERT_EQ(criterion->offeredRows(), 1);
+    criterion->chooseOffered(0);
+    for (QCheckBox *box : form.findChildren<QCheckBox *>())
+        if (box->text() == QStringLiteral("Cliente"))
+            box->setChecked(true);
+    form.Cerca();
+    ASSERT_EQ(c.header().rowCount(), 1);
+    EXPECT_EQ(c.header().value(QStringLiteral("IDCLIENTE")).toInt(), 42);
 }
 
 } // namespace
