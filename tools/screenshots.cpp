@@ -8,18 +8,27 @@
 //   quote-page.png         a quote line priced at 0,1080 a word
 //   quote-print.pdf        the print of that quote (page 2 is the offer)
 //   jobcards-list.png      the job cards' archive
+//   quote-browse.png       the quote page while browsing (fields not open to typing)
+//   quote-preview.png      the print preview of the quote
+//   price-picker.png       a customer's price list in the rate picker
+//   customer-card.png      a customer's card (payment term with its description)
+//   settings-mail.png      the company settings' mail page
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
+#include "masterdata/codes/TGetListinoForm.h"
+#include "masterdata/codes/TImpostazioniForm.h"
 #include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/TClientiForm.h"
 #include "masterdata/parties/TPersonForm.h"
 #include "reports/Output.h"
+#include "reports/PreviewWindow.h"
 #include "sales/jobcards/TSchedeForm.h"
 #include "sales/quotes/QuotePrint.h"
 #include "sales/quotes/QuotesController.h"
 #include "sales/quotes/TPreventiviForm.h"
 #include "ui/DatasetModel.h"
+#include "ui/Look.h"
 #include "ui/Prompter.h"
 
 #include <QAbstractItemView>
@@ -30,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -148,6 +158,7 @@ void quote(app::TData &data, ui::Prompter &prompter)
             break;
     }
     form.pages()->setCurrentIndex(1);
+    save(form, QStringLiteral("quote-browse"));
     c.modify();
     lines.first();
     lines.edit();
@@ -161,7 +172,38 @@ void quote(app::TData &data, ui::Prompter &prompter)
         std::printf("%s\n", qPrintable(pdf));
     else
         std::fprintf(stderr, "PDF non scritto: %s\n", qPrintable(error));
+    reports::PreviewWindow preview(sales::quoteDocument(sales::quotePrintData(data)), &form);
+    preview.show();
+    preview.nextPage();
+    save(preview, QStringLiteral("quote-preview"));
     c.cancel();
+}
+
+void priceListAndCard(app::TData &data, ui::Prompter &prompter)
+{
+    masterdata::TClientiForm form(data, prompter);
+    form.resize(1100, 720);
+    form.show();
+    settle();
+    db::Dataset &customers = form.controller().clienti();
+    // A customer with a payment term and a price list.
+    for (int row = 0; customers.moveTo(row); ++row)
+        if (!customers.value(QStringLiteral("CODICEPAGAMENTO")).isNull())
+            break;
+    form.controller().showCard();
+    save(form, QStringLiteral("customer-card"));
+    masterdata::TGetListinoForm picker(data, static_cast<int>(customers.value(QStringLiteral("IDCLIENTE")).toInt()), &form);
+    picker.show();
+    save(picker, QStringLiteral("price-picker"));
+}
+
+void mailSettings(app::TData &data, ui::Prompter &prompter)
+{
+    masterdata::TImpostazioniForm form(data, prompter);
+    form.show();
+    if (auto *pages = form.findChild<QTabWidget *>())
+        pages->setCurrentIndex(1);
+    save(form, QStringLiteral("settings-mail"));
 }
 
 void jobCards(app::TData &data, ui::Prompter &prompter)
@@ -177,6 +219,7 @@ void jobCards(app::TData &data, ui::Prompter &prompter)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setPalette(ui::programPalette(QApplication::palette()));
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "Uso: %s CARTELLA_DEMO CARTELLA_IMMAGINI [SUFFISSO]\n", argv[0]);
@@ -202,5 +245,7 @@ int main(int argc, char **argv)
     translatorPairs(data, prompter);
     quote(data, prompter);
     jobCards(data, prompter);
+    priceListAndCard(data, prompter);
+    mailSettings(data, prompter);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "app/WorkingFolder.h"
 #include "core/version.h"
 #include "db/DatabaseError.h"
+#include "reports/PreviewWindow.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,6 +80,7 @@ int runProgram(int argc, char **argv)
     QApplication::setWindowIcon(programIcon());
     QApplication::setDesktopFileName(QStringLiteral("versatio"));
     installItalianTranslations(app);
+    QApplication::setPalette(ui::programPalette(QApplication::palette()));
     db::setAdministratorPasswordFromArguments(QApplication::arguments());
     const QString version = QString::fromLatin1(kVersion);
     enterWorkingFolder();
@@ -95,6 +98,7 @@ int runProgram(int argc, char **argv)
     TData data(db::ConnectionSettings::fromEnvironment());
     if (!connectOrReport(data, prompter))
         return 1;
+    reports::PreviewWindow::setDocumentFolder(data.startFolder());
 
     LoginController login(data.dataset(QStringLiteral("Utenti")), prompter);
     TMainForm main(version, login);

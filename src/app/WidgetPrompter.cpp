@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +34,12 @@ void WidgetPrompter::detailedMessage(const QString &text, const QString &caption
     box.setText(text);
     if (!details.isEmpty())
         box.setDetailedText(details);
+    // A box narrower than its caption shows the caption cut in its title bar.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     switch (icon) {
     case ui::MessageIcon::Information:
         box.setIcon(QMessageBox::Information);

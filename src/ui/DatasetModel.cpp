@@ -44,9 +44,11 @@ DatasetModel::DatasetModel(Dataset &dataset, std::vector<GridColumn> columns, QO
     connect(m_dataset, &Dataset::rowRemoved, this, [this](int row) {
         if (row < 0 || row >= m_rows)
             return;
+        m_removingRows = true;
         beginRemoveRows({}, row, row);
         --m_rows;
         endRemoveRows();
+        m_removingRows = false;
     });
     connect(m_dataset, &Dataset::rowChanged, this, [this](int row) { emitRowChanged(row); });
     // Editability and the current-row colours follow the state and the current row.
@@ -116,7 +118,13 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const Value v = cellValue(row, entry);
-        return entry.hasLookup() ? lookupText(entry, v) : displayText(v, entry.format);
+        if (entry.hasLookup())
+            return lookupText(entry, v);
+        const QString text = displayText(v, entry.format);
+        for (const auto &[code, caption] : entry.captions)
+            if (code == text)
+                return caption;
+        return text;
     }
     case Qt::EditRole:
         return editText(cellValue(row, entry), entry.format);

@@ -4,6 +4,7 @@
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetDelegate.h"
 #include "ui/DatasetModel.h"
+#include "ui/Look.h"
 #include "ui/RegisterButtons.h"
 
 #include <QHeaderView>
@@ -41,6 +42,7 @@ GridRegisterWindow::GridRegisterWindow(db::Dataset &dataset, db::Transaction &tr
     for (size_t i = 0; i < config.columns.size(); ++i)
         if (config.columns[i].width > 0)
             m_grid->setColumnWidth(static_cast<int>(i), config.columns[i].width);
+    fitColumns(m_grid);
     new CurrentRowSync(m_grid, m_model);
 
     m_buttons = new RegisterButtons(*m_controller, this);

@@ -155,6 +155,7 @@ bool ClientiController::save()
     Dataset &c = clienti();
     if (!c.isEditing())
         return false;
+    const bool isNew = c.state() == Dataset::State::Insert;
     if (m_view && !m_view->commitPendingInput())
         return false;
     if (missing("CODICECLIENTE", "Manca il codice del cliente")
@@ -175,7 +176,19 @@ bool ClientiController::save()
         return false;
     }
     status({});
+    if (isNew)
+        showAmongAll(c.value(QStringLiteral("IDCLIENTE")));
     return true;
+}
+
+void ClientiController::showAmongAll(const db::Value &idCliente)
+{
+    // A new customer was entered on a list of itself alone: back to the whole
+    // list, on the new customer, with the criteria saying so.
+    search(CustomerCriteria{});
+    clienti().locate(QStringLiteral("IDCLIENTE"), idCliente);
+    if (m_view)
+        m_view->showFullList();
 }
 
 void ClientiController::cancel()

@@ -6,6 +6,7 @@
 #include "ui/DatasetDelegate.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/Look.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -140,6 +141,7 @@ QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, 
     view->verticalHeader()->setDefaultSectionSize(20);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
+    ui::fitColumns(view);
     new ui::CurrentRowSync(view, model);
     return view;
 }

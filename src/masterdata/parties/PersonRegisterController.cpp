@@ -198,6 +198,7 @@ bool PersonRegisterController::save()
     }
     if (!postPendingDetails())
         return false;
+    const bool isNew = p.state() == Dataset::State::Insert;
     PartyKind kind;
     kind.table = name("TRADUTTORI", "GRAFICI");
     kind.keyField = name("IDTRADUTTORE", "IDGRAFICO");
@@ -216,6 +217,15 @@ bool PersonRegisterController::save()
         return false;
     }
     status({});
+    if (isNew) {
+        // Entered on a list of itself alone: back to the whole list, on the new person.
+        const QString key = name("IDTRADUTTORE", "IDGRAFICO");
+        const db::Value id = p.value(key);
+        search(m_kind == Kind::Translators ? translatorSearch({}) : designerSearch({}));
+        p.locate(key, id);
+        if (m_view)
+            m_view->showFullList();
+    }
     return true;
 }
 

@@ -344,6 +344,11 @@ void TClientiForm::showStatus(const QString &text)
     m_status->setText(text);
 }
 
+void TClientiForm::showFullList()
+{
+    m_search->setFullList();
+}
+
 bool TClientiForm::commitPendingInput()
 {
     return m_binder->commit();

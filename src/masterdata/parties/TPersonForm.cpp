@@ -353,6 +353,11 @@ void TPersonForm::showStatus(const QString &text)
     m_status->setText(text);
 }
 
+void TPersonForm::showFullList()
+{
+    m_search->setFullList();
+}
+
 bool TPersonForm::commitPendingInput()
 {
     return m_binder->commit();

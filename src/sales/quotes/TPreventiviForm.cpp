@@ -435,7 +435,10 @@ QWidget *TPreventiviForm::buildLinesPanel()
     m_lineGrid = new QTableView(box);
     m_lineGrid->setModel(new ui::DatasetModel(l,
                                               {ui::GridColumn(QStringLiteral("RIFERIMENTODOC"), QStringLiteral("Den. Doc")).sized(170),
-                                               ui::GridColumn(QStringLiteral("TIPO"), QStringLiteral("Tipo")).sized(90),
+                                               ui::GridColumn(QStringLiteral("TIPO"), QStringLiteral("Tipo"))
+                                                   .showing({{QStringLiteral("Z"), QStringLiteral("Impaginazione")},
+                                                             {QStringLiteral("ZZ"), QStringLiteral("Impaginazione Unica")}})
+                                                   .sized(130),
                                                ui::GridColumn(QStringLiteral("DESCTARIFFA"), QStringLiteral("Lingue")).sized(170),
                                                ui::GridColumn(QStringLiteral("DESCTIPOTARIFFA"), QStringLiteral("Tariffa")).sized(130),
                                                ui::GridColumn(QStringLiteral("QUANTITA"), QStringLiteral("Quantit\u00E0"))},
