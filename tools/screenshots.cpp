@@ -16,6 +16,7 @@
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
+#include "db/Statement.h"
 #include "masterdata/codes/TGetListinoForm.h"
 #include "masterdata/codes/TImpostazioniForm.h"
 #include "masterdata/parties/PartyFormKit.h"
@@ -34,6 +35,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -92,6 +95,16 @@ void save(QWidget &w, const QString &name)
         std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(path));
 }
 
+// What the screen shows over the window, drop-downs included.
+void saveScreen(QWidget &w, const QString &name)
+{
+    settle();
+    const QString path = target(name, QStringLiteral("png"));
+    const QRect r = w.frameGeometry();
+    if (w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path))
+        std::printf("%s\n", qPrintable(path));
+}
+
 QTableView *viewOver(QWidget &w, const db::Dataset &dataset)
 {
     for (QTableView *v : w.findChildren<QTableView *>())
@@ -137,6 +150,15 @@ void translatorPairs(app::TData &data, ui::Prompter &prompter)
         settle();
         if (auto *edit = qobject_cast<QLineEdit *>(pairs->indexWidget(cell)))
             edit->setText(QStringLiteral("inglese"));
+        if (auto *list = qobject_cast<QComboBox *>(pairs->indexWidget(cell))) {
+            // The languages offered: the drop-down is a window of its own, so the screen is taken.
+            list->showPopup();
+            settle();
+            saveScreen(form, QStringLiteral("translator-pairs"));
+            list->hidePopup();
+            c.cancel();
+            return;
+        }
     }
     save(form, QStringLiteral("translator-pairs"));
     c.cancel();
@@ -187,9 +209,11 @@ void priceListAndCard(app::TData &data, ui::Prompter &prompter)
     settle();
     db::Dataset &customers = form.controller().clienti();
     // A customer with a payment term and a price list.
-    for (int row = 0; customers.moveTo(row); ++row)
-        if (!customers.value(QStringLiteral("CODICEPAGAMENTO")).isNull())
-            break;
+    db::Statement priced(data.transaction(QStringLiteral("ClientiTR")),
+                         QStringLiteral("SELECT FIRST 1 L.IDCLIENTE FROM LISTINOCLIENTI L JOIN CLIENTI C ON "
+                                        "C.IDCLIENTE = L.IDCLIENTE WHERE C.CODICEPAGAMENTO <> 'NESSUNO'"));
+    customers.fetchAll();
+    customers.locate(QStringLiteral("IDCLIENTE"), priced.scalar());
     form.controller().showCard();
     save(form, QStringLiteral("customer-card"));
     masterdata::TGetListinoForm picker(data, static_cast<int>(customers.value(QStringLiteral("IDCLIENTE")).toInt()), &form);

@@ -13,7 +13,7 @@ QPalette programPalette(const QPalette &style)
     QPalette p = style;
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(70, 70, 70));
     p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(90, 90, 90));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(100, 100, 100));
     p.setColor(QPalette::Disabled, QPalette::Base, QColor(238, 238, 238));
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Highlight, QColor(198, 198, 255));
