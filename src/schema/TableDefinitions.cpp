@@ -833,7 +833,10 @@ std::vector<TableDefinition> buildTables()
                  {"IDSCADENZA"}, {}, {},
                  {index("IX_SCADENZE_MOVIVA", {"IDMOVIVA", "TIPOREGISTRO"}),
                   index("IX_SCADENZE_GIORNALE", {"IDGIORNALE"}),
-                  index("IX_SCADENZE_DATASCADENZA", {"DATASCADENZA"})},
+                  index("IX_SCADENZE_DATASCADENZA", {"DATASCADENZA"}),
+                  // what still refers to a supplier or translator before it is deleted
+                  index("IX_SCADENZE_FORNITORE", {"IDFORNITORE"}),
+                  index("IX_SCADENZE_TRADUTTORE", {"IDTRADUTTORE"})},
                  {}});
 
     // ---- Fees ---------------------------------------------------------------
@@ -922,7 +925,11 @@ std::vector<TableDefinition> buildTables()
                  {"IDNOTA"}, {}, {},
                  {index("IX_NOTECOMPENSI_COMPENSO", {"IDCOMPENSO"}),
                   index("IX_NOTECOMPENSI_SCHEDA", {"IDSCHEDA", "NUMEROELEMENTO"}),
-                  index("IX_NOTECOMPENSI_DATA", {"DATACOMPENSO"})},
+                  index("IX_NOTECOMPENSI_DATA", {"DATACOMPENSO"}),
+                  // what still refers to a customer, translator or designer before it is deleted
+                  index("IX_NOTECOMPENSI_CLIENTE", {"IDCLIENTE"}),
+                  index("IX_NOTECOMPENSI_TRADUTTORE", {"IDTRADUTTORE"}),
+                  index("IX_NOTECOMPENSI_GRAFICO", {"IDGRAFICO"})},
                  {}});
 
     // ---- Accounting -----------------------------------------------------------

@@ -62,8 +62,7 @@ TEST(DialogsTest, TypedInputFuzzThroughTheNumberAndAmountDialogs)
     app::TArrotondamentoForm amount("S");
     int invalid = 0;
     amount.showInvalid = [&] { ++invalid; };
-    const int runs = std::min(inputs.count(), 20000);   // a dialog costs more than a parser: a lighter share
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < inputs.count(); ++i) {
         QString typed = inputs.next();
         int at = 0;
         bool ascii = true;

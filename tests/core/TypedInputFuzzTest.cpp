@@ -53,6 +53,8 @@ TEST(TypedInputFuzz, AmountsAreReadOrRefusedNeverMisread)
             EXPECT_EQ(Money::parse(formatAmount(*value).toStdString()), value->roundedToCents()) << bytes;
         }
     }
+    RecordProperty("inputs", inputs.count());
+    RecordProperty("accepted", accepted);
     EXPECT_GT(accepted, inputs.count() / 50);   // the generator reaches the parser's accepting paths
 }
 
@@ -69,6 +71,8 @@ TEST(TypedInputFuzz, DatesAreReadOrRefusedNeverMisread)
         ASSERT_TRUE(date->isValid()) << typed.toStdString();
         EXPECT_EQ(parseItalianDate(formatDate(*date)), date) << typed.toStdString();
     }
+    RecordProperty("inputs", inputs.count());
+    RecordProperty("accepted", accepted);
     EXPECT_GT(accepted, inputs.count() / 50);
 }
 
