@@ -89,6 +89,7 @@ TEST(DialogsTest, MessageBoxExplainsDatabaseTextsAndKeepsThemAsDetails)
 {
     struct Seen {
         QString text, details, title;
+        bool wideAsTheCaption = false;
     };
     auto show = [](const QString &text, const QString &caption) {
         Seen seen;
@@ -96,7 +97,8 @@ TEST(DialogsTest, MessageBoxExplainsDatabaseTextsAndKeepsThemAsDetails)
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen = {box->text(), box->detailedText(), box->windowTitle()};
+            seen = {box->text(), box->detailedText(), box->windowTitle(),
+                    box->width() > box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100};
             box->done(QMessageBox::Ok);
         });
         app::WidgetPrompter prompter;
@@ -115,4 +117,8 @@ TEST(DialogsTest, MessageBoxExplainsDatabaseTextsAndKeepsThemAsDetails)
     EXPECT_EQ(plain.text, QStringLiteral("Manca la lingua"));
     EXPECT_TRUE(plain.details.isEmpty());
     EXPECT_EQ(plain.title, QStringLiteral("Manca un valore"));
+
+    // A short text under a long caption: the box is wide enough for the caption.
+    const Seen wide = show(QStringLiteral("Sì?"), QStringLiteral("Stai modificando dell'impostazioni, cambiare pagina comunque"));
+    EXPECT_TRUE(wide.wideAsTheCaption);
 }
