@@ -4,6 +4,7 @@
 // Times the connection of the data module, the customers window (its list up
 // to the first rows shown) and the quotes window (its opening search up to the
 // first rows shown), each the median of RUNS openings (default 5).
+#include "BenchSupport.h"
 #include "app/SharedDatasets.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
@@ -11,7 +12,6 @@
 #include "masterdata/parties/TClientiForm.h"
 #include "sales/quotes/QuotesController.h"
 #include "sales/quotes/TPreventiviForm.h"
-#include "ui/Prompter.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -27,55 +27,12 @@
 #include <vector>
 
 using namespace versatio;
+using bench::ConsolePrompter;
+using bench::measure;
+using bench::print;
+using bench::Timing;
 
 namespace {
-
-// Whatever a window would show goes to stderr: the times must come from
-// windows that opened without a message.
-class ConsolePrompter : public ui::Prompter {
-public:
-    int shown = 0;
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
-    {
-        ++shown;
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
-    bool question(const QString &text, const QString &) override
-    {
-        ++shown;
-        std::fprintf(stderr, "domanda: %s\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-struct Timing {
-    double medianMs = 0;
-    double maxMs = 0;
-    int rows = 0;   // rows the window's list shows once opened
-};
-
-Timing measure(int runs, const std::function<int()> &open)
-{
-    std::vector<double> t;
-    int rows = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        rows = open();
-        t.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.back(), rows};
-}
-
-void print(const char *what, const Timing &t)
-{
-    std::printf("%-44s mediana %8.1f ms   massimo %8.1f ms   righe mostrate %d\n", what, t.medianMs, t.maxMs, t.rows);
-}
 
 int shownRows(QTableView *view)
 {
@@ -90,20 +47,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "Uso: %s CARTELLA [PROVE]\n", argv[0]);
+    const std::optional<db::ConnectionSettings> database = bench::demoDatabase(args, "CARTELLA [PROVE]");
+    if (!database)
         return 2;
-    }
-    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
-        return 1;
-    }
+    const db::ConnectionSettings &settings = *database;
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
-    db::ConnectionSettings settings;
-    settings.database = QFileInfo(path).absoluteFilePath();
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
     ConsolePrompter prompter;
 
     const Timing connect = measure(runs, [&] {
@@ -136,10 +84,10 @@ int main(int argc, char **argv)
     });
 
     std::printf("Database: %s\n", qPrintable(settings.database));
-    print("Connessione e liste condivise (TData)", connect);
-    print("Finestra Clienti (lista, prime righe)", customers);
-    print("Finestra Preventivi (ricerca all'apertura)", quotes);
-    print("Ricerca preventivi dell'anno (controller)", quoteSearch);
+    print(QStringLiteral("Connessione e liste condivise (TData)"), connect);
+    print(QStringLiteral("Finestra Clienti (lista, prime righe)"), customers);
+    print(QStringLiteral("Finestra Preventivi (ricerca all'apertura)"), quotes);
+    print(QStringLiteral("Ricerca preventivi dell'anno (controller)"), quoteSearch);
     // Where the time of a re-read of the shared lists goes (each opening
     // window re-reads them): one line per list slower than 50 ms.
     for (const app::SharedDatasetDefinition &d : app::sharedDatasetCatalogue()) {
@@ -152,7 +100,7 @@ int main(int argc, char **argv)
             return ds.rowCount();
         });
         if (t.medianMs >= 50)
-            print(qPrintable(QStringLiteral("  lista condivisa ") + d.name), t);
+            print(QStringLiteral("  lista condivisa ") + d.name, t);
     }
     if (prompter.shown > 0)
         std::printf("ATTENZIONE: %d messaggi mostrati durante le aperture\n", prompter.shown);

@@ -612,6 +612,8 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_FATTURA", {"IDFATTURACLIENTE"}),
                   index("IX_SCHEDE_PREVENTIVO", {"IDPREVENTIVO"}),
                   index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"}),
+                  // The statistics sum the invoiced cards by delivery date.
+                  index("IX_SCHEDE_CONSEGNA", {"DATACONSEGNA"}),
                   // The order of the job-card list, re-read whenever a window opens.
                   index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
                                              "PROGRESSIVO"})},
@@ -921,14 +923,20 @@ std::vector<TableDefinition> buildTables()
                              col("ELEMENTOUM", "VARCHAR(20)"),
                              col("PREZZO", Money),
                              col("DESCRIZIONE", "VARCHAR(250)"),
+                             // The rate of the cost row the line pays, so that a
+                             // second generation knows the row has its line.
+                             col("TARIFFACOSTO", "VARCHAR(20)").addedBy(Since::LayoutUpgrade),
                          }}),
                  {"IDNOTA"}, {}, {},
                  {index("IX_NOTECOMPENSI_COMPENSO", {"IDCOMPENSO"}),
                   index("IX_NOTECOMPENSI_SCHEDA", {"IDSCHEDA", "NUMEROELEMENTO"}),
-                  index("IX_NOTECOMPENSI_DATA", {"DATACOMPENSO"}),
-                  // what still refers to a customer, translator or designer before it is deleted
+                  // The two orders of the fee-line lists.
+                  index("IX_NOTECOMPENSI_DATAORDINE", {"DATACOMPENSO", "IDSCHEDA", "NUMEROELEMENTO", "IDNOTA"}),
+                  index("IX_NOTECOMPENSI_SOGGETTO", {"IDTRADUTTORE", "IDGRAFICO", "DATACOMPENSO", "IDSCHEDA",
+                                                     "NUMEROELEMENTO"}),
+                  // What still refers to a customer or designer before it is deleted (a
+                  // translator's lines are found through IX_NOTECOMPENSI_SOGGETTO).
                   index("IX_NOTECOMPENSI_CLIENTE", {"IDCLIENTE"}),
-                  index("IX_NOTECOMPENSI_TRADUTTORE", {"IDTRADUTTORE"}),
                   index("IX_NOTECOMPENSI_GRAFICO", {"IDGRAFICO"})},
                  {}});
 
@@ -1019,7 +1027,9 @@ std::vector<TableDefinition> buildTables()
                  {"IDMOVIVA", "TIPOREGISTRO"}, {}, {},
                  {index("IX_REGISTROIVA_DATAREG", {"DATAREG", "NUMPROTOCOLLO"}),
                   index("IX_REGISTROIVA_PROTOCOLLO", {"NUMPROTOCOLLO", "DATAREG"}),
-                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"})},
+                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"}),
+                  // The customer and supplier list reads a register by document date.
+                  index("IX_REGISTROIVA_DATADOC", {"TIPOREGISTRO", "DATADOC"})},
                  {}});
 
     // The rows are written after their registration has its identifier; they
