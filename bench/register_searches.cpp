@@ -6,8 +6,9 @@
 // rows a list shows), and the count of what refers to the busiest customer
 // before "Elimina" may ask its question; the median of RUNS (default 5), the
 // rows found and the engine's plan.
+#include "BenchSupport.h"
+
 #include "app/TData.h"
-#include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -15,32 +16,14 @@
 #include "masterdata/parties/PartySearch.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 using namespace versatio;
 using namespace versatio::masterdata;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()> &f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // Opens the search as a window does and reads its first screenful.
 struct Found {
@@ -76,27 +59,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "Uso: %s CARTELLA [PROVE]\n", argv[0]);
+    const auto settings = bench::demoDatabase(args, "CARTELLA [PROVE]");
+    if (!settings)
         return 2;
-    }
-    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
-        return 1;
-    }
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
-    db::ConnectionSettings settings;
-    settings.database = QFileInfo(path).absoluteFilePath();
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
 
     QElapsedTimer first;
     first.start();
-    app::TData data(settings);
+    app::TData data(*settings);
     data.connectDatabase();
-    std::printf("Database: %s\nPrima connessione (con gli indici aggiunti): %.0f ms\n", qPrintable(settings.database),
-                static_cast<double>(first.nsecsElapsed()) / 1e6);
+    std::printf("Database: %s\nPrima connessione (con gli indici aggiunti): %.0f ms\n", qPrintable(settings->database),
+                bench::millisecondsSince(first));
 
     db::Transaction tr(data.database(), QStringLiteral("Bench"), db::Isolation::ReadCommitted);
     const struct {
@@ -126,9 +99,13 @@ int main(int argc, char **argv)
          designerSearch(ticked<DesignerCriteria>([](auto &c) { c.software = QStringLiteral("indesign"); }))},
     };
     for (const auto &s : searches) {
-        Found found;
-        const double ms = medianMs(runs, [&] { found = openSearch(tr, s.query); });
-        std::printf("%-44s mediana %8.2f ms   righe %3d   %s\n", s.what, ms, found.rows, qPrintable(found.plan));
+        QString plan;
+        bench::print(QString::fromUtf8(s.what), bench::measure(runs, [&] {
+                         const Found found = openSearch(tr, s.query);
+                         plan = found.plan;
+                         return found.rows;
+                     }));
+        std::printf("    %s\n", qPrintable(plan));
     }
 
     // The busiest customer: the most job cards.
@@ -139,10 +116,11 @@ int main(int argc, char **argv)
     busiest.open();
     if (!busiest.isEmpty()) {
         QString refusal;
-        const double ms = medianMs(runs, [&] {
-            refusal = deletionRefusal(PartyType::Customer, referencesTo(tr, PartyType::Customer, busiest));
-        });
-        std::printf("%-44s mediana %8.2f ms   %s\n", "Elimina: cosa tiene il cliente piu' usato", ms, qPrintable(refusal));
+        bench::print(QStringLiteral("Elimina: cosa tiene il cliente piu' usato"), bench::measure(runs, [&] {
+                         refusal = deletionRefusal(PartyType::Customer, referencesTo(tr, PartyType::Customer, busiest));
+                         return 1;
+                     }));
+        std::printf("    %s\n", qPrintable(refusal));
     }
     busiest.close();
     tr.rollback();
