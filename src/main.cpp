@@ -1,4 +1,5 @@
 #include "accounting/books/BooksWindows.h"
+#include "accounting/entry/AccountingWindows.h"
 #include "accounting/lists/ListWindows.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
@@ -20,5 +21,6 @@ int main(int argc, char **argv)
     app::addWindowRegistration(&accounting::registerListWindows);
     app::addWindowRegistration(&fees::registerFeeWindows);
     app::addWindowRegistration(&accounting::registerBooksWindows);
+    app::addWindowRegistration(&accounting::registerAccountingEntryWindows);
     return app::runProgram(argc, argv);
 }

@@ -54,6 +54,14 @@ IndexDefinition index(const char *name, QStringList columns)
     return IndexDefinition{QString::fromLatin1(name), std::move(columns), {}, false};
 }
 
+// An index walked backwards for lists shown newest first.
+IndexDefinition descendingIndex(const char *name, QStringList columns)
+{
+    IndexDefinition ix = index(name, std::move(columns));
+    ix.descending = true;
+    return ix;
+}
+
 // An index on an expression, for the per-year numbering queries
 // ("... where extract(year from DATAFAT) = :anno ...").
 IndexDefinition yearIndex(const char *name, const char *dateColumn)
@@ -999,7 +1007,12 @@ std::vector<TableDefinition> buildTables()
                   index("IX_GIORNALE_NUMERO", {"NUMEROREGISTRAZIONE"}),
                   index("IX_GIORNALE_CONTO", {"CONTO", "SOTTOCONTO", "DATAREGISTRAZIONE"}),
                   index("IX_GIORNALE_CAUSALE", {"NUMEROCAUSALE", "DATAREGISTRAZIONE"}),
-                  index("IX_GIORNALE_OPERAZIONE", {"CODICEOPERAZIONE", "DATAREGISTRAZIONE"})},
+                  index("IX_GIORNALE_OPERAZIONE", {"CODICEOPERAZIONE", "DATAREGISTRAZIONE"}),
+                  // the archive's search by printed number, the latest purchase date
+                  index("IX_GIORNALE_REGISTRO", {"NUMEROREGISTRO", "DATAREGISTRAZIONE"}),
+                  descendingIndex("IX_GIORNALE_TIPO_DATA_DESC", {"TIPO", "DATAREGISTRAZIONE"}),
+                  IndexDefinition{QStringLiteral("IX_GIORNALE_ARCHIVIO"), {}, QString::fromLatin1(journalArchiveKey),
+                                  false, true}},
                  {}});
 
     t.push_back({"LOCKGIORNALE", {req("IDLOCK", "VARCHAR(1)")}, {"IDLOCK"}, {}, {}, {}, {}});
@@ -1028,6 +1041,8 @@ std::vector<TableDefinition> buildTables()
                  {index("IX_REGISTROIVA_DATAREG", {"DATAREG", "NUMPROTOCOLLO"}),
                   index("IX_REGISTROIVA_PROTOCOLLO", {"NUMPROTOCOLLO", "DATAREG"}),
                   index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"}),
+                  // the VAT archive, newest first
+                  descendingIndex("IX_REGISTROIVA_DATAREG_DESC", {"DATAREG", "NUMPROTOCOLLO"}),
                   // The customer and supplier list reads a register by document date.
                   index("IX_REGISTROIVA_DATADOC", {"TIPOREGISTRO", "DATADOC"})},
                  {}});

@@ -1,5 +1,6 @@
 #include "DemoProgram.h"
 
+#include "accounting/entry/AccountingWindows.h"
 #include "accounting/lists/ListWindows.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
@@ -78,6 +79,7 @@ DemoProgram::DemoProgram()
         app::addWindowRegistration(&sales::registerQuoteWindows);
         app::addWindowRegistration(&statistics::registerStatisticsWindows);
         app::addWindowRegistration(&accounting::registerListWindows);
+        app::addWindowRegistration(&accounting::registerAccountingEntryWindows);
         return true;
     }();
     Q_UNUSED(registered);

@@ -3,7 +3,7 @@
 // list, prints it and sends it; once the quote is approved, a project manager
 // at another desk opens the job card from it, gives the work to a translator,
 // prints and sends the order form and reads the card's margins.
-#include "ModalAnswer.h"
+#include "DemoDesk.h"
 #include "ScriptedPrompter.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
@@ -52,53 +52,11 @@
 #include <memory>
 
 using namespace versatio;
+using test::answerModal;
+using test::Credentials;
+using test::Desk;
 
 namespace {
-
-// The demo users the admin tool printed, by type: code and password.
-struct Credentials {
-    QString code, password;
-};
-
-// One desk: the program started on the shared database, its own data module
-// and main window, with `user` logged in through the login panel.
-struct Desk {
-    Desk(const QString &databasePath, const QString &folder, const Credentials &user)
-    {
-        // The data module's start folder is the folder the program starts in.
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder);
-        data = std::make_unique<app::TData>(testsupport::settingsFor(databasePath));
-        QDir::setCurrent(previous);
-        data->connectDatabase();
-        login = std::make_unique<app::LoginController>(data->dataset(QStringLiteral("Utenti")), prompter);
-        main = std::make_unique<app::TMainForm>(QStringLiteral("1.0.0.0"), *login);
-        // As main() registers them, job cards and fees included.
-        masterdata::registerCodeTableWindows(*main, *data, prompter);
-        masterdata::registerPartyWindows(*main, *data, prompter);
-        sales::registerQuoteWindows(*main, *data, prompter);
-        sales::registerJobCardWindows(*main, *data, prompter);
-        fees::registerFeeWindows(*main, *data, prompter);
-        main->resize(1280, 860);
-        main->show();
-        main->userList()->setCurrentText(user.code);
-        login->chooseUser(user.code);
-        main->passwordEdit()->setText(user.password);
-        main->loginButton()->click();
-    }
-    ~Desk()
-    {
-        main->close();
-        main.reset();
-        login.reset();
-        data.reset();
-    }
-
-    test::ScriptedPrompter prompter;
-    std::unique_ptr<app::TData> data;
-    std::unique_ptr<app::LoginController> login;
-    std::unique_ptr<app::TMainForm> main;
-};
 
 // The fake mail program: records the mailto: address it is started with.
 class FakeMailer {
@@ -143,31 +101,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = testsupport::testFolder() + QStringLiteral("/jobflow");
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        const int rc = admin::runAdminCommand({QStringLiteral("create"), s_folder, QStringLiteral("--demo"),
-                                               QStringLiteral("small"), QStringLiteral("--admin-user"),
-                                               testsupport::testAdminCode(), QStringLiteral("--admin-password"),
-                                               testsupport::testAdminPassword()},
-                                              outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        if (rc != 0) {
-            s_failure = err;
-            return;
-        }
-        s_database = QDir(s_folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
-        // "  CODE  TYPE  PASSWORD": the demo users are shown once, with their passwords.
-        bool listing = false;
-        for (const QString &line : out.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("Utenti dimostrativi"))) {
-                listing = true;
-                continue;
-            }
-            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (listing && line.startsWith(QStringLiteral("  ")) && parts.size() == 3 && !s_users.count(parts[1]))
-                s_users[parts[1]] = {parts[0], parts[2]};
-        }
+        const test::DemoDatabase demo(s_folder);
+        s_failure = demo.failure;
+        s_database = demo.path;
+        s_users = demo.users;
     }
     static void TearDownTestSuite() { s_users.clear(); }
 

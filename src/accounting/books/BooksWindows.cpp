@@ -6,11 +6,27 @@
 #include "accounting/books/TStampaIvaPeriodoForm.h"
 #include "accounting/books/TStampaPDForm.h"
 #include "accounting/books/TStampaSchedeContabiliForm.h"
+#include "accounting/chart/TCercaCausaliContiForm.h"
 #include "accounting/closing/TChiusuraContabilitaForm.h"
 #include "app/TData.h"
 #include "app/TMainForm.h"
 
 namespace versatio::accounting {
+
+namespace {
+
+// The "?" of the account cards: the chart's search dialog, as everywhere else.
+AccountChooser chartSearch(db::Connection &db)
+{
+    return [&db](QWidget *parent) -> std::optional<std::pair<QString, QString>> {
+        TCercaCausaliContiForm search(db, QStringLiteral("Conti"), parent);
+        if (search.exec() != QDialog::Accepted || search.subAccount().isEmpty())
+            return std::nullopt;
+        return std::make_pair(search.account(), search.subAccount());
+    };
+}
+
+} // namespace
 
 void registerBooksWindows(app::TMainForm &main, app::TData &data, ui::Prompter &prompter)
 {
@@ -26,8 +42,9 @@ void registerBooksWindows(app::TMainForm &main, app::TData &data, ui::Prompter &
         form.exec();
     });
     // The cards stay open beside the other windows as the current accounting window.
-    main.setAccountingWindow(QStringLiteral("Schede Contabili"),
-                             [&db, &prompter](const QStringList &) { return new TSchedeContabiliForm(db, prompter); });
+    main.setAccountingWindow(QStringLiteral("Schede Contabili"), [&db, &prompter](const QStringList &) {
+        return new TSchedeContabiliForm(db, prompter, chartSearch(db));
+    });
     main.setAccountingWindow(QStringLiteral("Stampa Schede Contabili"), [&db, &prompter](const QStringList &) {
         return new TStampaSchedeContabiliForm(db, prompter);
     });
