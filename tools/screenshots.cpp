@@ -8,28 +8,41 @@
 //   quote-page.png         a quote line priced at 0,1080 a word
 //   quote-print.pdf        the print of that quote (page 2 is the offer)
 //   jobcards-list.png      the job cards' archive
+//   quote-browse.png       the quote page while browsing (fields not open to typing)
+//   quote-preview.png      the print preview of the quote
+//   price-picker.png       a customer's price list in the rate picker
+//   customer-card.png      a customer's card (payment term with its description)
+//   settings-mail.png      the company settings' mail page
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
+#include "db/Statement.h"
+#include "masterdata/codes/TGetListinoForm.h"
+#include "masterdata/codes/TImpostazioniForm.h"
 #include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/TClientiForm.h"
 #include "masterdata/parties/TPersonForm.h"
 #include "reports/Output.h"
+#include "reports/PreviewWindow.h"
 #include "sales/jobcards/TSchedeForm.h"
 #include "sales/quotes/QuotePrint.h"
 #include "sales/quotes/QuotesController.h"
 #include "sales/quotes/TPreventiviForm.h"
 #include "ui/DatasetModel.h"
+#include "ui/Look.h"
 #include "ui/Prompter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -82,6 +95,16 @@ void save(QWidget &w, const QString &name)
         std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(path));
 }
 
+// What the screen shows over the window, drop-downs included.
+void saveScreen(QWidget &w, const QString &name)
+{
+    settle();
+    const QString path = target(name, QStringLiteral("png"));
+    const QRect r = w.frameGeometry();
+    if (w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path))
+        std::printf("%s\n", qPrintable(path));
+}
+
 QTableView *viewOver(QWidget &w, const db::Dataset &dataset)
 {
     for (QTableView *v : w.findChildren<QTableView *>())
@@ -127,6 +150,15 @@ void translatorPairs(app::TData &data, ui::Prompter &prompter)
         settle();
         if (auto *edit = qobject_cast<QLineEdit *>(pairs->indexWidget(cell)))
             edit->setText(QStringLiteral("inglese"));
+        if (auto *list = qobject_cast<QComboBox *>(pairs->indexWidget(cell))) {
+            // The languages offered: the drop-down is a window of its own, so the screen is taken.
+            list->showPopup();
+            settle();
+            saveScreen(form, QStringLiteral("translator-pairs"));
+            list->hidePopup();
+            c.cancel();
+            return;
+        }
     }
     save(form, QStringLiteral("translator-pairs"));
     c.cancel();
@@ -148,6 +180,7 @@ void quote(app::TData &data, ui::Prompter &prompter)
             break;
     }
     form.pages()->setCurrentIndex(1);
+    save(form, QStringLiteral("quote-browse"));
     c.modify();
     lines.first();
     lines.edit();
@@ -161,7 +194,40 @@ void quote(app::TData &data, ui::Prompter &prompter)
         std::printf("%s\n", qPrintable(pdf));
     else
         std::fprintf(stderr, "PDF non scritto: %s\n", qPrintable(error));
+    reports::PreviewWindow preview(sales::quoteDocument(sales::quotePrintData(data)), &form);
+    preview.show();
+    preview.nextPage();
+    save(preview, QStringLiteral("quote-preview"));
     c.cancel();
+}
+
+void priceListAndCard(app::TData &data, ui::Prompter &prompter)
+{
+    masterdata::TClientiForm form(data, prompter);
+    form.resize(1100, 720);
+    form.show();
+    settle();
+    db::Dataset &customers = form.controller().clienti();
+    // A customer with a payment term and a price list.
+    db::Statement priced(data.transaction(QStringLiteral("ClientiTR")),
+                         QStringLiteral("SELECT FIRST 1 L.IDCLIENTE FROM LISTINOCLIENTI L JOIN CLIENTI C ON "
+                                        "C.IDCLIENTE = L.IDCLIENTE WHERE C.CODICEPAGAMENTO <> 'NESSUNO'"));
+    customers.fetchAll();
+    customers.locate(QStringLiteral("IDCLIENTE"), priced.scalar());
+    form.controller().showCard();
+    save(form, QStringLiteral("customer-card"));
+    masterdata::TGetListinoForm picker(data, static_cast<int>(customers.value(QStringLiteral("IDCLIENTE")).toInt()), &form);
+    picker.show();
+    save(picker, QStringLiteral("price-picker"));
+}
+
+void mailSettings(app::TData &data, ui::Prompter &prompter)
+{
+    masterdata::TImpostazioniForm form(data, prompter);
+    form.show();
+    if (auto *pages = form.findChild<QTabWidget *>())
+        pages->setCurrentIndex(1);
+    save(form, QStringLiteral("settings-mail"));
 }
 
 void jobCards(app::TData &data, ui::Prompter &prompter)
@@ -177,6 +243,7 @@ void jobCards(app::TData &data, ui::Prompter &prompter)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setPalette(ui::programPalette(QApplication::palette()));
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "Uso: %s CARTELLA_DEMO CARTELLA_IMMAGINI [SUFFISSO]\n", argv[0]);
@@ -202,5 +269,7 @@ int main(int argc, char **argv)
     translatorPairs(data, prompter);
     quote(data, prompter);
     jobCards(data, prompter);
+    priceListAndCard(data, prompter);
+    mailSettings(data, prompter);
     return 0;
 }

@@ -46,6 +46,36 @@ QPixmap draw(const QColor &colour, const QString &symbol, int size)
 
 } // namespace
 
+QPixmap programIconPixmap(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double m = size / 32.0;
+    QPainterPath square;
+    square.addRoundedRect(QRectF(m, m, size - 2 * m, size - 2 * m), size / 6.0, size / 6.0);
+    p.fillPath(square, QColor(0x1f, 0x3f, 0x7a));
+    QPainterPath corner;
+    corner.addRoundedRect(QRectF(size * 0.70, size * 0.70, size * 0.20, size * 0.20), size / 20.0, size / 20.0);
+    p.fillPath(corner, QColor(0xf0, 0xb4, 0x29));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(size * 3 / 5);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, size * 0.9, size * 0.9), Qt::AlignCenter, QStringLiteral("V"));
+    return pm;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(programIconPixmap(size));
+    return icon;
+}
+
 QIcon toolbarIcon(const QString &command)
 {
     for (const Glyph &g : kGlyphs) {

@@ -1,15 +1,23 @@
 #include "app/Startup.h"
 
+#include "app/Icons.h"
+#include "app/ItalianTranslations.h"
 #include "app/LoginController.h"
 #include "app/TData.h"
 #include "app/TMainForm.h"
 #include "app/TSplashForm.h"
 #include "app/WidgetPrompter.h"
 #include "app/Windows.h"
+#include "app/WorkingFolder.h"
 #include "core/version.h"
 #include "db/DatabaseError.h"
+#include "reports/PreviewWindow.h"
+#include "ui/Look.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QSettings>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,15 +49,41 @@ int splashMilliseconds()
     return ok && ms >= 0 ? ms : 3000;
 }
 
+// The folder of the embedded database, asked the first time the program is
+// started from somewhere else than a working folder (the desktop menu).
+void enterWorkingFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("VERSATIO_DB_SERVER"))
+        return;   // the path is the server's: nothing to look for here
+    QSettings settings;
+    const bool askAgain = QApplication::arguments().contains(QStringLiteral("--scegli-cartella"));
+    const QString folder = chooseWorkingFolder(QDir::currentPath(), settings, askAgain, [](const QString &problem) {
+        WidgetPrompter prompter;
+        if (!problem.isEmpty())
+            prompter.warning(problem, QStringLiteral("Cartella di lavoro"));
+        return QFileDialog::getExistingDirectory(nullptr,
+                                                 QStringLiteral("Scegliere la cartella di lavoro di Versatio "
+                                                                "(quella che contiene la cartella Database)"),
+                                                 QDir::homePath());
+    });
+    QDir::setCurrent(folder);
+}
+
 } // namespace
 
 int runProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Versatio"));
     QApplication::setApplicationName(QStringLiteral("Versatio"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setDesktopFileName(QStringLiteral("versatio"));
+    installItalianTranslations(app);
+    QApplication::setPalette(ui::programPalette(QApplication::palette()));
     db::setAdministratorPasswordFromArguments(QApplication::arguments());
     const QString version = QString::fromLatin1(kVersion);
+    enterWorkingFolder();
 
     TSplashForm splash(version);
     splash.show();
@@ -64,6 +98,7 @@ int runProgram(int argc, char **argv)
     TData data(db::ConnectionSettings::fromEnvironment());
     if (!connectOrReport(data, prompter))
         return 1;
+    reports::PreviewWindow::setDocumentFolder(data.startFolder());
 
     LoginController login(data.dataset(QStringLiteral("Utenti")), prompter);
     TMainForm main(version, login);

@@ -3,9 +3,11 @@
 #include "app/TArrotondamentoForm.h"
 #include "app/TChiediNumeroForm.h"
 #include "core/Format.h"
+#include "db/ErrorText.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,9 +17,29 @@ namespace versatio::app {
 
 void WidgetPrompter::message(const QString &text, const QString &caption, ui::MessageIcon icon)
 {
+    if (const auto explained = db::explainDatabaseText(text)) {
+        // A refusal of the database: an error whatever icon the window chose.
+        detailedMessage(explained->text, caption.isEmpty() ? QStringLiteral("Errore") : caption,
+                        ui::MessageIcon::Error, explained->details);
+        return;
+    }
+    detailedMessage(text, caption, icon, {});
+}
+
+void WidgetPrompter::detailedMessage(const QString &text, const QString &caption, ui::MessageIcon icon,
+                                     const QString &details)
+{
     QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Versatio") : caption);
     box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    // A box narrower than its caption shows the caption cut in its title bar.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     switch (icon) {
     case ui::MessageIcon::Information:
         box.setIcon(QMessageBox::Information);

@@ -12,6 +12,8 @@ public:
     explicit WidgetPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
 
     void message(const QString &text, const QString &caption, ui::MessageIcon icon) override;
+    void detailedMessage(const QString &text, const QString &caption, ui::MessageIcon icon,
+                         const QString &details) override;
     bool question(const QString &text, const QString &caption) override;
     std::optional<QString> askNumber(const QString &title, const QString &proposed) override;
     std::optional<Money> askAmount(const QString &mode, Money current) override;

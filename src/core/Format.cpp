@@ -281,6 +281,11 @@ QString formatAmount(Money value)
     return formatMoney(value, "###,###,##0.00");
 }
 
+QString formatRate(Money value)
+{
+    return formatMoney(value, kRatePattern);
+}
+
 QString formatShortest(Money value)
 {
     return QString::fromStdString(shortest(value));

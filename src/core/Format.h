@@ -28,6 +28,12 @@ QString formatMoney(Money value, std::string_view pattern);
 // "###,###,##0.00": 1234567.891 -> "1.234.567,89", 0 -> "0,00".
 QString formatAmount(Money value);
 
+// A rate (a price per word, line, hour...) with its own decimals: at least
+// two, up to four, trailing zeros dropped, with grouping: 0.1080 -> "0,108",
+// 0.0825 -> "0,0825", 25 -> "25,00", 1234.5 -> "1.234,50".
+inline constexpr const char *kRatePattern = "###,###,##0.00##";
+QString formatRate(Money value);
+
 // Shortest decimal form without grouping: "12,5", "3", "-0,0825".
 QString formatShortest(Money value);
 

@@ -1,5 +1,6 @@
 #include "db/Dataset.h"
 
+#include "db/FieldCaptions.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
@@ -33,9 +34,11 @@ const char *stateName(Dataset::State s)
 
 } // namespace
 
-RequiredFieldError::RequiredFieldError(const QString &field)
-    : std::runtime_error(QStringLiteral("Il campo %1 deve avere un valore").arg(field).toStdString()),
-      m_field(field)
+RequiredFieldError::RequiredFieldError(const QString &field, const QString &table)
+    : std::runtime_error(QStringLiteral("Manca un valore: il campo \u00AB%1\u00BB deve essere compilato.")
+                             .arg(FieldCaptions::of(table, field))
+                             .toStdString()),
+      m_field(field), m_table(table)
 {
 }
 
@@ -598,7 +601,7 @@ void Dataset::checkRequired() const
             continue;
         const Value &v = m_buffer[static_cast<size_t>(i)];
         if (v.isNull() || (v.kind() == Value::Kind::Text && v.toString().isEmpty()))
-            throw RequiredFieldError(f);
+            throw RequiredFieldError(f, m_updateTable);
     }
 }
 

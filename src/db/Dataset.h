@@ -18,14 +18,17 @@ namespace versatio::db {
 
 class Transaction;
 
-// A post refused because a required field is empty.
+// A post refused because a required field is empty. The message names the
+// field by its caption (FieldCaptions) when the window gave one.
 class RequiredFieldError : public std::runtime_error {
 public:
-    explicit RequiredFieldError(const QString &field);
+    explicit RequiredFieldError(const QString &field, const QString &table = {});
     QString field() const { return m_field; }
+    QString table() const { return m_table; }
 
 private:
     QString m_field;
+    QString m_table;
 };
 
 // Raised by operations that need another state (edit without rows, post while browsing...).
@@ -58,6 +61,7 @@ public:
     const QString &selectSql() const { return m_selectSql; }
     // The table that posts and deletes write to, and its key columns.
     void setUpdateTable(const QString &table, const QStringList &keyFields);
+    const QString &updateTable() const { return m_updateTable; }
     void setGenerator(const QString &field, const QString &generator,
                       GeneratorTiming timing = GeneratorTiming::OnAppend);
     void setRequired(const QString &field, bool required = true);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
@@ -67,6 +70,7 @@ private:
 
 namespace {
 constexpr double kMinZoom = 0.25;
+QString g_documentFolder;
 constexpr double kMaxZoom = 4.0;
 constexpr double kZoomStep = 1.25;
 } // namespace
@@ -106,7 +110,11 @@ void PreviewWindow::build()
     setWindowTitle(m_doc.title.isEmpty() ? tr("Anteprima di stampa")
                                          : tr("Anteprima di stampa - %1").arg(m_doc.title));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(900, 1000);
+    // The whole window on the screen, whatever its size: "Chiudi" must stay in reach.
+    QSize size(900, 1000);
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    resize(size);
 
     auto *bar = new QToolBar(this);
     auto add = [&](const QString &name, const QString &text, const QKeySequence &key, auto slot) {
@@ -153,8 +161,17 @@ void PreviewWindow::build()
     bar->addWidget(m_findEdit);
     add(QStringLiteral("find"), tr("Trova"), QKeySequence::Find, [this] { find(m_findEdit->text()); });
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { find(m_findEdit->text()); });
-    bar->addSeparator();
-    add(QStringLiteral("close"), tr("Chiudi"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+    // "Chiudi" is a button of its own at the bottom right, never pushed off a
+    // narrow toolbar; the action keeps the Esc key.
+    auto *closeAction = new QAction(tr("Chiudi"), this);
+    closeAction->setObjectName(QStringLiteral("close"));
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(closeAction, &QAction::triggered, this, [this] { close(); });
+    addAction(closeAction);
+    auto *closeButton = new QPushButton(tr("Chiudi"), this);
+    closeButton->setObjectName(QStringLiteral("Chiudi"));
+    closeButton->setAutoDefault(false);
+    connect(closeButton, &QPushButton::clicked, closeAction, &QAction::trigger);
 
     m_view = new PageView(this);
     m_scroll = new QScrollArea(this);
@@ -168,7 +185,11 @@ void PreviewWindow::build()
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_scroll, 1);
-    layout->addWidget(m_status);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(8, 4, 8, 6);
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(closeButton);
+    layout->addLayout(bottom);
 
     connect(m_pageSpin, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
         if (n - 1 != m_page)
@@ -325,11 +346,31 @@ bool PreviewWindow::print()
     return true;
 }
 
-QString PreviewWindow::askSaveFile(const QString &filter, const QString &suffix)
+void PreviewWindow::setDocumentFolder(const QString &folder)
+{
+    g_documentFolder = folder;
+}
+
+QString PreviewWindow::documentFolder()
+{
+    return g_documentFolder.isEmpty() ? QDir::currentPath() : g_documentFolder;
+}
+
+QString PreviewWindow::suggestedFile(const QString &suffix) const
 {
     QString name = m_doc.title.isEmpty() ? tr("Stampa") : m_doc.title;
     name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
-    QString path = QFileDialog::getSaveFileName(this, tr("Salva con nome"), QDir::home().filePath(name + suffix), filter);
+    return QDir(documentFolder()).filePath(name + suffix);
+}
+
+QString PreviewWindow::statusText() const
+{
+    return m_status->text();
+}
+
+QString PreviewWindow::askSaveFile(const QString &filter, const QString &suffix)
+{
+    QString path = QFileDialog::getSaveFileName(this, tr("Salva con nome"), suggestedFile(suffix), filter);
     if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
     return path;
@@ -348,6 +389,7 @@ bool PreviewWindow::saveAsPdf(QString path)
         QMessageBox::warning(this, tr("Attenzione"), error);
         return false;
     }
+    m_status->setText(tr("PDF salvato in %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -364,6 +406,7 @@ bool PreviewWindow::exportSpreadsheet(QString path)
         QMessageBox::warning(this, tr("Attenzione"), error);
         return false;
     }
+    m_status->setText(tr("Foglio Excel salvato in %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

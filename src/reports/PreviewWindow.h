@@ -59,10 +59,19 @@ public:
     void applyPageSetup(const PageSetup &setup);
     // With the printer dialog; false when cancelled.
     bool print();
-    // Asks for the file when `path` is empty.
+    // Asks for the file when `path` is empty, starting in the documents
+    // folder; the status line then says where the file went.
     bool saveAsPdf(QString path = {});
     bool exportSpreadsheet(QString path = {});
     void pageSetup();
+
+    // The folder a save starts in: the program's start folder (StartFolder),
+    // which the program sets once; the current folder until then.
+    static void setDocumentFolder(const QString &folder);
+    static QString documentFolder();
+    // The file a save suggests: the document's title in the documents folder.
+    QString suggestedFile(const QString &suffix) const;
+    QString statusText() const;
 
     QAction *action(const QString &objectName) const;
 

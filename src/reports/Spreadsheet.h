@@ -39,6 +39,13 @@ class SpreadsheetExport {
 public:
     // What the save dialogs offer.
     static QString fileFilter() { return QStringLiteral("File Excel (*.xlsx)"); }
+    // The name typed in a save dialog with ".xlsx" added when it has no such
+    // ending ("schede" -> "schede.xlsx"), so the file opens in a spreadsheet.
+    static QString withExtension(const QString &path)
+    {
+        return path.isEmpty() || path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path
+                                                                                              : path + QStringLiteral(".xlsx");
+    }
 
     // Writes the table as the only sheet of a new workbook at `path`
     // (replacing any file there). On failure returns false and sets *error.

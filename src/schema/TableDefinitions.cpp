@@ -843,7 +843,10 @@ std::vector<TableDefinition> buildTables()
                  {"IDSCADENZA"}, {}, {},
                  {index("IX_SCADENZE_MOVIVA", {"IDMOVIVA", "TIPOREGISTRO"}),
                   index("IX_SCADENZE_GIORNALE", {"IDGIORNALE"}),
-                  index("IX_SCADENZE_DATASCADENZA", {"DATASCADENZA"})},
+                  index("IX_SCADENZE_DATASCADENZA", {"DATASCADENZA"}),
+                  // what still refers to a supplier or translator before it is deleted
+                  index("IX_SCADENZE_FORNITORE", {"IDFORNITORE"}),
+                  index("IX_SCADENZE_TRADUTTORE", {"IDTRADUTTORE"})},
                  {}});
 
     // ---- Fees ---------------------------------------------------------------
@@ -938,7 +941,11 @@ std::vector<TableDefinition> buildTables()
                   // The two orders of the fee-line lists.
                   index("IX_NOTECOMPENSI_DATAORDINE", {"DATACOMPENSO", "IDSCHEDA", "NUMEROELEMENTO", "IDNOTA"}),
                   index("IX_NOTECOMPENSI_SOGGETTO", {"IDTRADUTTORE", "IDGRAFICO", "DATACOMPENSO", "IDSCHEDA",
-                                                     "NUMEROELEMENTO"})},
+                                                     "NUMEROELEMENTO"}),
+                  // What still refers to a customer or designer before it is deleted (a
+                  // translator's lines are found through IX_NOTECOMPENSI_SOGGETTO).
+                  index("IX_NOTECOMPENSI_CLIENTE", {"IDCLIENTE"}),
+                  index("IX_NOTECOMPENSI_GRAFICO", {"IDGRAFICO"})},
                  {}});
 
     // ---- Accounting -----------------------------------------------------------

@@ -27,7 +27,9 @@ CurrentRowSync::CurrentRowSync(QAbstractItemView *view, DatasetModel *model)
 
 void CurrentRowSync::viewMoved(int row)
 {
-    if (m_busy || !m_model || row < 0)
+    // While a row is being removed the view picks a neighbour of its own (the
+    // row before); the dataset has already made the row after it current.
+    if (m_busy || !m_model || m_model->isRemovingRows() || row < 0)
         return;
     db::Dataset &ds = m_model->dataset();
     if (!ds.isOpen() || row == ds.currentRow())

@@ -3,8 +3,11 @@
 #include "db/Dataset.h"
 #include "ui/DatasetModel.h"
 #include "ui/LookupComboBox.h"
+#include "ui/Prompter.h"
 #include "ui/UpperCase.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -26,10 +29,23 @@ public:
     {
         return parseFieldText(input, m_kind) ? Acceptable : Intermediate;
     }
+    QString why(const QString &input) const
+    {
+        QString error;
+        return parseFieldText(input, m_kind, false, &error) ? QString() : error;
+    }
 
 private:
     db::Value::Kind m_kind;
 };
+
+bool isCommitKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
 
 } // namespace
 
@@ -91,6 +107,60 @@ void DatasetDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+}
+
+QString DatasetDelegate::refusalOf(QWidget *editor) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    const auto *validator = edit ? dynamic_cast<const FieldValidator *>(edit->validator()) : nullptr;
+    return validator ? validator->why(edit->text()) : QString();
+}
+
+void DatasetDelegate::refuse(QWidget *editor, const QString &reason)
+{
+    // The message box takes the focus from the editor: that is not the user
+    // leaving the cell again.
+    m_refusing = true;
+    emit inputRefused(reason);
+    if (m_prompter)
+        m_prompter->error(reason, QStringLiteral("Valore non valido"));
+    m_refusing = false;
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
+bool DatasetDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    const bool leaving = event->type() == QEvent::FocusOut || isCommitKey(event);
+    if (editor && leaving) {
+        if (m_refusing)
+            return true;   // the editor stays open while the message is up
+        const QString reason = refusalOf(editor);
+        if (!reason.isEmpty()) {
+            refuse(editor, reason);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool DatasetDelegate::commitOpenEditor(QAbstractItemView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    QWidget *editor = current.isValid() ? view->indexWidget(current) : nullptr;
+    if (!editor)
+        return true;
+    const QString reason = refusalOf(editor);
+    if (!reason.isEmpty()) {
+        refuse(editor, reason);
+        return false;
+    }
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 } // namespace versatio::ui

@@ -1,6 +1,7 @@
 #include "ui/DatasetModel.h"
 
 #include "db/Dataset.h"
+#include "db/FieldCaptions.h"
 
 #include <QFont>
 
@@ -13,6 +14,11 @@ DatasetModel::DatasetModel(Dataset &dataset, std::vector<GridColumn> columns, QO
     : QAbstractTableModel(parent), m_dataset(&dataset), m_columns(std::move(columns)),
       m_rows(dataset.rowCount())
 {
+    // Messages about a column name it by the title the grid shows.
+    if (!dataset.updateTable().isEmpty())
+        for (const GridColumn &c : m_columns)
+            if (!c.title.isEmpty())
+                db::FieldCaptions::set(dataset.updateTable(), c.field, c.title);
     // The dataset reports its changes after making them; the model keeps its
     // own row count so that views always see a consistent before/after.
     connect(m_dataset, &Dataset::rowsReset, this, [this] {
@@ -38,9 +44,11 @@ DatasetModel::DatasetModel(Dataset &dataset, std::vector<GridColumn> columns, QO
     connect(m_dataset, &Dataset::rowRemoved, this, [this](int row) {
         if (row < 0 || row >= m_rows)
             return;
+        m_removingRows = true;
         beginRemoveRows({}, row, row);
         --m_rows;
         endRemoveRows();
+        m_removingRows = false;
     });
     connect(m_dataset, &Dataset::rowChanged, this, [this](int row) { emitRowChanged(row); });
     // Editability and the current-row colours follow the state and the current row.
@@ -110,7 +118,13 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const Value v = cellValue(row, entry);
-        return entry.hasLookup() ? lookupText(entry, v) : displayText(v, entry.format);
+        if (entry.hasLookup())
+            return lookupText(entry, v);
+        const QString text = displayText(v, entry.format);
+        for (const auto &[code, caption] : entry.captions)
+            if (code == text)
+                return caption;
+        return text;
     }
     case Qt::EditRole:
         return editText(cellValue(row, entry), entry.format);

@@ -43,6 +43,9 @@ public:
     void setFetchBatch(int rows) { m_fetchBatch = rows > 0 ? rows : 1; }
     // No cell editable whatever the state (read-only lists).
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // True while a row the dataset deleted leaves the model (views move their
+    // current index meanwhile; the dataset has chosen its current row already).
+    bool isRemovingRows() const { return m_removingRows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -67,6 +70,7 @@ private:
     int m_rows = 0;
     int m_fetchBatch = 100;
     bool m_readOnly = false;
+    bool m_removingRows = false;
 };
 
 } // namespace versatio::ui

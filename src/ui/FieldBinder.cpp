@@ -1,6 +1,10 @@
 #include "ui/FieldBinder.h"
 
 #include "db/Dataset.h"
+#include "db/FieldCaptions.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 namespace versatio::ui {
 
@@ -67,8 +71,32 @@ DateEditBinding *FieldBinder::bindDate(QLineEdit *edit, const QString &field)
     return adopt(new DateEditBinding(*m_dataset, field, edit));
 }
 
+void FieldBinder::nameFieldsByTheirLabels()
+{
+    m_fieldsNamed = true;
+    const QString table = m_dataset ? m_dataset->updateTable() : QString();
+    if (table.isEmpty())
+        return;
+    for (const auto &b : m_bindings) {
+        QWidget *w = b ? b->widget() : nullptr;
+        if (!w)
+            continue;
+        QString caption;
+        if (auto *box = qobject_cast<QCheckBox *>(w))
+            caption = box->text();
+        for (const QLabel *label : w->window()->findChildren<QLabel *>())
+            if (label->buddy() == w)
+                caption = label->text();
+        caption.remove(QLatin1Char('&'));
+        if (!caption.trimmed().isEmpty())
+            db::FieldCaptions::set(table, b->field(), caption);
+    }
+}
+
 bool FieldBinder::commit()
 {
+    if (!m_fieldsNamed)
+        nameFieldsByTheirLabels();
     for (const auto &b : m_bindings)
         if (b && !b->commit())
             return false;

@@ -43,7 +43,12 @@ public:
     DateEditBinding *bindDate(QLineEdit *edit, const QString &field);
 
     // Writes pending input of every field; false at the first refused one.
+    // The first commit (the window is built by then) also names each bound
+    // field by its label for error messages: the QLabel whose buddy it is
+    // (QFormLayout::addRow(text, field) sets one) or a check box's own text.
     bool commit();
+    // Names the bound fields now (see commit()).
+    void nameFieldsByTheirLabels();
     QList<QWidget *> widgets() const;
     const QList<QPointer<FieldBinding>> &bindings() const { return m_bindings; }
 
@@ -54,6 +59,7 @@ private:
     Prompter *m_prompter;
     FieldBinding::BeginEdit m_beginEdit;
     QList<QPointer<FieldBinding>> m_bindings;
+    bool m_fieldsNamed = false;
 };
 
 } // namespace versatio::ui

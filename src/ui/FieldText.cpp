@@ -68,8 +68,14 @@ std::optional<Value> parseFieldText(const QString &text, Value::Kind kind, bool 
             return Value(*m);
         return fail(QStringLiteral("\"%1\" non è un importo valido (esempio: 1.234,56)").arg(trimmed));
     case Value::Kind::Int: {
-        bool ok = false;
-        const qlonglong n = trimmed.toLongLong(&ok);
+        // Only a sign and the digits 0 to 9: the library's own reading would
+        // stop at a NUL and take "14\0x" for 14.
+        bool ok = true;
+        for (qsizetype i = 0; i < trimmed.size() && ok; ++i) {
+            const QChar c = trimmed.at(i);
+            ok = (c >= u'0' && c <= u'9') || (i == 0 && trimmed.size() > 1 && (c == u'+' || c == u'-'));
+        }
+        const qlonglong n = ok ? trimmed.toLongLong(&ok) : 0;
         if (!ok)
             return fail(QStringLiteral("\"%1\" non è un numero intero valido").arg(trimmed));
         return Value(static_cast<std::int64_t>(n));

@@ -4,6 +4,7 @@
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/Look.h"
 #include "ui/RowColours.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ FormRegisterWindow::FormRegisterWindow(db::Dataset &dataset, db::Transaction &tr
     for (size_t i = 0; i < config.listColumns.size(); ++i)
         if (config.listColumns[i].width > 0)
             m_list->setColumnWidth(static_cast<int>(i), config.listColumns[i].width);
+    fitColumns(m_list);
     RowColours::apply(m_model, m_list);
     new CurrentRowSync(m_list, m_model);
 

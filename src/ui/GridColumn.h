@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace versatio::db {
 class Dataset;
 }
@@ -54,6 +57,12 @@ struct GridColumn {
         pickList = std::move(values);
         return *this;
     }
+    // Shows each stored code by its caption ("Z" as "Impaginazione").
+    GridColumn &showing(std::vector<std::pair<QString, QString>> codeCaptions)
+    {
+        captions = std::move(codeCaptions);
+        return *this;
+    }
     GridColumn &lookingUp(db::Dataset *dataset, QString listField, QString keyField = {})
     {
         lookup = {dataset, std::move(listField), std::move(keyField)};
@@ -78,6 +87,7 @@ struct GridColumn {
     FieldFormat format;        // display/edit patterns and upper-case typing
     ColumnAlign align = ColumnAlign::Auto;  // Auto: numbers right, the rest left
     QStringList pickList;      // fixed values offered in a drop-down
+    std::vector<std::pair<QString, QString>> captions;   // stored code -> text shown
     ColumnLookup lookup;         // a drop-down over another dataset
     bool readOnly = false;
     int width = 0;             // pixels; 0 lets the view choose

@@ -4,6 +4,7 @@
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetDelegate.h"
 #include "ui/DatasetModel.h"
+#include "ui/Look.h"
 #include "ui/RegisterButtons.h"
 
 #include <QHeaderView>
@@ -28,9 +29,10 @@ GridRegisterWindow::GridRegisterWindow(db::Dataset &dataset, db::Transaction &tr
     m_model = new DatasetModel(dataset, config.columns, this);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
-    auto *delegate = new DatasetDelegate(m_grid);
-    delegate->setUpperCaseAll(config.upperCaseTyping);
-    m_grid->setItemDelegate(delegate);
+    m_delegate = new DatasetDelegate(m_grid);
+    m_delegate->setUpperCaseAll(config.upperCaseTyping);
+    m_delegate->setPrompter(&prompter);
+    m_grid->setItemDelegate(m_delegate);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
@@ -40,6 +42,7 @@ GridRegisterWindow::GridRegisterWindow(db::Dataset &dataset, db::Transaction &tr
     for (size_t i = 0; i < config.columns.size(); ++i)
         if (config.columns[i].width > 0)
             m_grid->setColumnWidth(static_cast<int>(i), config.columns[i].width);
+    fitColumns(m_grid);
     new CurrentRowSync(m_grid, m_model);
 
     m_buttons = new RegisterButtons(*m_controller, this);
@@ -61,13 +64,9 @@ void GridRegisterWindow::focusFirstField()
 
 bool GridRegisterWindow::commitPendingInput()
 {
-    // An editor still open holds the last typed value: write it into the row.
-    const QModelIndex current = m_grid->currentIndex();
-    if (QWidget *editor = current.isValid() ? m_grid->indexWidget(current) : nullptr) {
-        emit m_grid->itemDelegate()->commitData(editor);
-        emit m_grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-    return true;
+    // An editor still open holds the last typed value: write it into the row,
+    // or refuse the save when it is not a value.
+    return m_delegate->commitOpenEditor(m_grid);
 }
 
 void GridRegisterWindow::reject()

@@ -17,6 +17,7 @@ class Transaction;
 
 namespace versatio::ui {
 
+class DatasetDelegate;
 class DatasetModel;
 class RegisterButtons;
 
@@ -53,6 +54,7 @@ private:
     RegisterController *m_controller;
     DatasetModel *m_model;
     QTableView *m_grid;
+    DatasetDelegate *m_delegate;
     RegisterButtons *m_buttons;
 };
 

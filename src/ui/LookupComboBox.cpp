@@ -28,6 +28,12 @@ void LookupComboBox::setLookup(db::Dataset *dataset, const QString &listField, c
     reload();
 }
 
+void LookupComboBox::setDescriptionField(const QString &field)
+{
+    m_descriptionField = field;
+    reload();
+}
+
 void LookupComboBox::reload()
 {
     const QSignalBlocker block(this);
@@ -40,7 +46,13 @@ void LookupComboBox::reload()
         m_keys.reserve(static_cast<size_t>(m_dataset->rowCount()));
         for (int row = 0; row < m_dataset->rowCount(); ++row) {
             m_keys.push_back(m_dataset->value(row, m_keyField));
-            texts << displayText(m_dataset->value(row, m_listField));
+            QString text = displayText(m_dataset->value(row, m_listField));
+            if (!m_descriptionField.isEmpty()) {
+                const QString description = displayText(m_dataset->value(row, m_descriptionField)).trimmed();
+                if (!description.isEmpty())
+                    text += QStringLiteral(" - ") + description;
+            }
+            texts << text;
         }
         // One insertion: item by item, a list of 20,000 customers takes a good part of a second.
         addItems(texts);

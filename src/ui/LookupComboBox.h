@@ -18,6 +18,9 @@ public:
     explicit LookupComboBox(QWidget *parent = nullptr);
 
     void setLookup(db::Dataset *dataset, const QString &listField, const QString &keyField);
+    // Shows each row as its list field and this field ("BB30 - BONIFICO 30 GG"),
+    // for codes that say little alone.
+    void setDescriptionField(const QString &field);
     db::Dataset *dataset() const { return m_dataset; }
     const QString &listField() const { return m_listField; }
     const QString &keyField() const { return m_keyField; }
@@ -36,7 +39,7 @@ signals:
 
 private:
     QPointer<db::Dataset> m_dataset;
-    QString m_listField, m_keyField;
+    QString m_listField, m_keyField, m_descriptionField;
     std::vector<db::Value> m_keys;
     db::Value m_wanted;
 };

@@ -17,9 +17,19 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // A modal message box with a caption and an icon.
+    // A modal message box with a caption and an icon. A database's own error
+    // text is shown as an Italian sentence, the original under "Dettagli"
+    // (db/ErrorText.h), so windows pass such texts on unchanged.
     virtual void message(const QString &text, const QString &caption = {},
                          MessageIcon icon = MessageIcon::None) = 0;
+    // A message box with more text behind "Dettagli" (a tool's output, the
+    // database's text); without a box of that kind, the message alone.
+    virtual void detailedMessage(const QString &text, const QString &caption, MessageIcon icon,
+                                 const QString &details)
+    {
+        Q_UNUSED(details);
+        message(text, caption, icon);
+    }
     // A yes/no question box with the question icon; true for yes.
     virtual bool question(const QString &text, const QString &caption) = 0;
 

@@ -49,6 +49,9 @@ struct RegisterConfig {
     std::function<bool(db::Dataset &)> mayRemove;
     // runs after the save's commit, on the saved row (part of the save).
     std::function<void(db::Dataset &)> afterSaveCommitted;
+    // runs in the delete's transaction just before the row is deleted (its own
+    // detail rows go first); throwing refuses the delete, which is rolled back.
+    std::function<void(db::Dataset &)> beforeRemove;
 };
 
 } // namespace versatio::ui

@@ -93,6 +93,8 @@ bool RegisterController::remove()
     if (!m_prompter.question(m_config.deletePrefix + name + m_config.deleteSuffix, m_config.deleteCaption))
         return false;
     try {
+        if (m_config.beforeRemove)
+            m_config.beforeRemove(*m_dataset);
         m_dataset->remove();
         m_transaction.commitRetaining();
         m_dataset->refresh();

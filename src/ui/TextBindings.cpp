@@ -31,7 +31,13 @@ void LineEditBinding::load(const Value &value)
     if (length > 0)
         m_edit->setMaxLength(length);
     const bool inEdit = editing() && m_edit->hasFocus();
-    m_edit->setText(inEdit ? editText(value, m_format) : displayText(value, m_format));
+    const QString text = inEdit ? editText(value, m_format) : displayText(value, m_format);
+    if (text != m_edit->text()) {
+        m_edit->setText(text);
+        // A text longer than the field shows its beginning, not its end.
+        if (!m_edit->hasFocus())
+            m_edit->setCursorPosition(0);
+    }
     m_invalid = false;
     markInvalid(m_edit, false);
 }

@@ -1,8 +1,15 @@
 #include "app/TArrotondamentoForm.h"
 #include "app/TChiediNumeroForm.h"
+#include "app/WidgetPrompter.h"
+#include "db/FieldCaptions.h"
+#include "support/TypedInputs.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
+#include <QValidator>
 #include <gtest/gtest.h>
 
 using namespace versatio;
@@ -42,4 +49,76 @@ TEST(DialogsTest, AmountDialogCaptionFollowsItsMode)
 {
     EXPECT_EQ(app::TArrotondamentoForm("A").windowTitle(), "Inserisci Arrotondamento");
     EXPECT_EQ(app::TArrotondamentoForm("S").windowTitle(), "Inserisci Sconto");
+}
+
+// Generated text pasted into the two dialogs (see TypedInputs.h): the number
+// keeps only ASCII digits, the amount dialog closes only on an amount.
+TEST(DialogsTest, TypedInputFuzzThroughTheNumberAndAmountDialogs)
+{
+    test::TypedInputs inputs;
+    app::TChiediNumeroForm number;
+    const QValidator *digitsOnly = number.Numero->validator();
+    ASSERT_NE(digitsOnly, nullptr);
+    app::TArrotondamentoForm amount("S");
+    int invalid = 0;
+    amount.showInvalid = [&] { ++invalid; };
+    for (int i = 0; i < inputs.count(); ++i) {
+        QString typed = inputs.next();
+        int at = 0;
+        bool ascii = true;
+        for (const QChar c : typed)
+            ascii = ascii && c >= u'0' && c <= u'9';
+        EXPECT_EQ(digitsOnly->validate(typed, at) == QValidator::Acceptable, ascii) << typed.toStdString();
+
+        amount.setResult(QDialog::Rejected);
+        const int before = invalid;
+        amount.ArrotondamentoE->setText(typed);
+        amount.accept();
+        const auto expected = Money::tryParse(amount.ArrotondamentoE->text().toStdString());
+        EXPECT_EQ(amount.result() == QDialog::Accepted, expected.has_value()) << typed.toStdString();
+        EXPECT_EQ(invalid - before, expected ? 0 : 1);
+        if (expected) {
+            EXPECT_EQ(amount.amount(), *expected);
+        }
+    }
+}
+
+// A database's own text passed to the message box reads as an Italian
+// sentence, the original kept under "Dettagli"; other texts are shown as they are.
+TEST(DialogsTest, MessageBoxExplainsDatabaseTextsAndKeepsThemAsDetails)
+{
+    struct Seen {
+        QString text, details, title;
+        bool wideAsTheCaption = false;
+    };
+    auto show = [](const QString &text, const QString &caption) {
+        Seen seen;
+        QTimer::singleShot(0, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = {box->text(), box->detailedText(), box->windowTitle(),
+                    box->width() > box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100};
+            box->done(QMessageBox::Ok);
+        });
+        app::WidgetPrompter prompter;
+        prompter.message(text, caption, ui::MessageIcon::None);
+        return seen;
+    };
+    db::FieldCaptions::set(QStringLiteral("LINGUE"), QStringLiteral("LINGUA"), QStringLiteral("Lingua"));
+    const QString raw = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_LINGUE\" on table \"LINGUE\"\n"
+                                       "-Problematic key value is (\"LINGUA\" = 'INGLESE')");
+    const Seen duplicate = show(raw, {});
+    EXPECT_EQ(duplicate.text, QStringLiteral("Esiste già una riga con Lingua «INGLESE»: non sono ammessi doppioni."));
+    EXPECT_EQ(duplicate.details, raw);
+    EXPECT_EQ(duplicate.title, QStringLiteral("Errore"));
+
+    const Seen plain = show(QStringLiteral("Manca la lingua"), QStringLiteral("Manca un valore"));
+    EXPECT_EQ(plain.text, QStringLiteral("Manca la lingua"));
+    EXPECT_TRUE(plain.details.isEmpty());
+    EXPECT_EQ(plain.title, QStringLiteral("Manca un valore"));
+
+    // A short text under a long caption: the box is wide enough for the caption.
+    const Seen wide = show(QStringLiteral("Sì?"), QStringLiteral("Stai modificando dell'impostazioni, cambiare pagina comunque"));
+    EXPECT_TRUE(wide.wideAsTheCaption);
 }

@@ -28,6 +28,15 @@ protected:
         qputenv("MAILER", script.toUtf8());
     }
     void TearDown() override { qunsetenv("MAILER"); }
+    // A PDF of the folder, as the quotes window leaves it before handing it over.
+    QString pdf(const QString &name)
+    {
+        const QString path = folder.filePath(name);
+        QFile a(path);
+        EXPECT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("%PDF");
+        return path;
+    }
     QString recorded()
     {
         QFile f(record);
@@ -41,11 +50,7 @@ protected:
 
 TEST_F(MailHandOffTest, MessageWithRecipientAndAttachment)
 {
-    const QString attachment = folder.filePath("Preventivo - X.pdf");
-    QFile a(attachment);
-    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
-    a.write("%PDF");
-    a.close();
+    const QString attachment = pdf("Preventivo - X.pdf");
     ASSERT_TRUE(app::SendMailDialog("cliente@example.it", attachment, nullptr, "Preventivo", "Gentile cliente,",
                                     prompter));
     const QString mail = recorded();
@@ -71,8 +76,24 @@ TEST_F(MailHandOffTest, FailingMailProgramIsReportedNotIgnored)
     qputenv("MAILER", "false");
     EXPECT_FALSE(app::SendMailDialog("a@b.it", {}, nullptr, "Oggetto", "Testo", prompter));
     EXPECT_EQ(prompter.last().icon, ui::MessageIcon::Error);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("Non è stato possibile avviare un programma di posta."));
     EXPECT_FALSE(app::SendMailDialog("a@b.it", folder.filePath("missing.pdf"), nullptr, "Oggetto", "Testo", prompter));
     EXPECT_TRUE(prompter.last().text.contains("missing.pdf"));
+}
+
+TEST_F(MailHandOffTest, AChattyFailureSaysInOneSentenceWhereThePdfIsAndKeepsTheOutputForDetails)
+{
+    const QString attachment = pdf("Preventivo - X.pdf");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor i in $(seq 1 40); do echo \"gio: riga di diagnostica $i\" >&2; done\nexit 3\n");
+    f.close();
+    EXPECT_FALSE(app::SendMailDialog("a@b.it", attachment, nullptr, "Preventivo", "Testo", prompter));
+    const auto &shown = prompter.last();
+    EXPECT_EQ(shown.text, QStringLiteral("Non è stato possibile avviare un programma di posta: il PDF è stato salvato in ")
+                              + QDir::toNativeSeparators(attachment));
+    EXPECT_FALSE(shown.text.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(shown.details.contains("riga di diagnostica 40")) << shown.details.toStdString();
 }
 
 } // namespace

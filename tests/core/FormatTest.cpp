@@ -47,6 +47,16 @@ TEST(FormatMoney, GroupedPatternsRoundHalfAwayFromZero)
     });
 }
 
+TEST(FormatRate, KeepsTheRatesOwnDecimalsBetweenTwoAndFour)
+{
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"0,1080", "0,108"}, {"0,0825", "0,0825"}, {"0,11", "0,11"},       {"25", "25,00"},
+        {"1234,5", "1.234,50"}, {"0", "0,00"},     {"-0,0325", "-0,0325"}, {"0,1", "0,10"},
+    };
+    for (const auto &[value, shown] : cases)
+        EXPECT_EQ(formatRate(Money::parse(value)).toStdString(), shown) << value;
+}
+
 TEST(FormatMoney, PlainAndPercentPatterns)
 {
     expectFormats({

@@ -3,6 +3,9 @@
 #include "reports/PreviewWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -113,4 +116,25 @@ TEST(PreviewWindow, PageSetupLaysThePrintOutAgainAndExportsFollowTheDocument)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("giornale.pdf"))));
     EXPECT_TRUE(withTable.exportSpreadsheet(dir.filePath(QStringLiteral("giornale.xlsx"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("giornale.xlsx"))));
+}
+
+TEST(PreviewWindow, SavesStartInTheDocumentsFolderSayWhereTheFileWentAndChiudiIsAlwaysThere)
+{
+    QTemporaryDir dir;
+    PreviewWindow::setDocumentFolder(dir.path());
+    PreviewWindow w(journalReport(journalRows(10)));
+    EXPECT_TRUE(w.suggestedFile(QStringLiteral(".pdf")).startsWith(dir.path() + QLatin1Char('/')));
+    const QString pdf = dir.filePath(QStringLiteral("giornale.pdf"));
+    ASSERT_TRUE(w.saveAsPdf(pdf));
+    EXPECT_EQ(w.statusText(), QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(pdf));
+    PreviewWindow::setDocumentFolder({});
+
+    w.show();
+    auto *chiudi = w.findChild<QPushButton *>(QStringLiteral("Chiudi"));
+    ASSERT_NE(chiudi, nullptr);
+    EXPECT_TRUE(chiudi->isVisible());
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_LE(w.frameGeometry().height(), screen.height());
+    chiudi->click();
+    EXPECT_FALSE(w.isVisible());
 }

@@ -112,6 +112,17 @@ TEST_F(BindingsTest, UpperCaseAndMaximumLength)
     EXPECT_EQ(ds->value("CODE").toString(), "AB-12");
     QTest::keyClicks(description, "lower case text");
     EXPECT_EQ(ds->value("DESCRIPTION").toString(), "lower ca");
+    ds->post();
+
+    // A value longer than its field is shown from its beginning.
+    auto *narrow = add(new QLineEdit);
+    narrow->setFixedWidth(40);
+    binder.bindText(narrow, "DESCRIPTION");
+    addKind("BB", "ITALIANO>PORTOGHESE");
+    ds->refresh();
+    ds->last();
+    EXPECT_EQ(narrow->text(), "ITALIANO>PORTOGHESE");
+    EXPECT_EQ(narrow->cursorPosition(), 0);
 }
 
 TEST_F(BindingsTest, AmountThatDoesNotParseIsRefusedNeverReadAsZero)

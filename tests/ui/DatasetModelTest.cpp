@@ -4,6 +4,7 @@
 #include "ui/DatasetDelegate.h"
 #include "ui/LookupComboBox.h"
 #include "ui/DatasetModel.h"
+#include "ui/Look.h"
 #include "ui/RowColours.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -200,6 +202,43 @@ TEST_F(DatasetModelTest, ViewAndDatasetShareTheCurrentRow)
     // An appended row becomes the view's current row.
     ds->append();
     EXPECT_EQ(view.currentIndex().row(), 8);
+    ds->cancel();
+
+    // After a delete, the row that followed the deleted one is current in both.
+    for (const bool selectedRows : {false, true}) {
+        SCOPED_TRACE(selectedRows ? "whole rows selected" : "cells selected");
+        view.setSelectionBehavior(selectedRows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        view.setCurrentIndex(model.index(2, 0));
+        const QString next = ds->value(3, QStringLiteral("NAME")).toString();
+        ds->remove();
+        EXPECT_EQ(ds->currentRow(), 2);
+        EXPECT_EQ(ds->value("NAME").toString(), next);
+        EXPECT_EQ(view.currentIndex().row(), 2);
+    }
+}
+
+TEST_F(DatasetModelTest, ColumnsAreWideEnoughForTheirTitlesAndValues)
+{
+    addItem(1, QStringLiteral("UN NOME PIUTTOSTO LUNGO DA LEGGERE PER INTERO"));
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, {GridColumn(QStringLiteral("NAME"), QStringLiteral("N")).sized(30),
+                             GridColumn(QStringLiteral("ID"), QStringLiteral("Trados 75% - 99%")).sized(30),
+                             GridColumn(QStringLiteral("AMOUNT"), QStringLiteral("Ultima"))});
+    QTableView view;
+    view.setModel(&model);
+    for (int i = 0; i < 3; ++i)
+        view.setColumnWidth(i, 30);
+    fitColumns(&view);
+    const QFontMetrics fm(view.font());
+    EXPECT_GE(view.columnWidth(0), fm.horizontalAdvance(ds->value(QStringLiteral("NAME")).toString()));
+    EXPECT_GE(view.columnWidth(1), view.horizontalHeader()->sectionSizeHint(1));
+
+    QTableView capped;   // a long value does not take the whole window
+    capped.setModel(&model);
+    capped.setColumnWidth(0, 30);
+    fitColumns(&capped, 100);
+    EXPECT_EQ(capped.columnWidth(0), 100);
 }
 
 TEST_F(DatasetModelTest, FormRegisterRowColours)

@@ -27,6 +27,7 @@ public:
         QString text;
         QString caption;
         ui::MessageIcon icon = ui::MessageIcon::None;
+        QString details;   // what a box would show under "Dettagli"
     };
 
     ~ScriptedPrompter() override
@@ -47,7 +48,7 @@ public:
     bool empty() const { return m_log.empty(); }
     const Entry &last() const
     {
-        static const Entry none{Kind::Message, QStringLiteral("<nothing shown>"), {}, ui::MessageIcon::None};
+        static const Entry none{Kind::Message, QStringLiteral("<nothing shown>"), {}, ui::MessageIcon::None, {}};
         return m_log.empty() ? none : m_log.back();
     }
     std::vector<Entry> messages() const { return ofKind(Kind::Message); }
@@ -57,11 +58,16 @@ public:
     // --- Prompter ---
     void message(const QString &text, const QString &caption, ui::MessageIcon icon) override
     {
-        m_log.push_back({Kind::Message, text, caption, icon});
+        m_log.push_back({Kind::Message, text, caption, icon, {}});
+    }
+    void detailedMessage(const QString &text, const QString &caption, ui::MessageIcon icon,
+                         const QString &details) override
+    {
+        m_log.push_back({Kind::Message, text, caption, icon, details});
     }
     bool question(const QString &text, const QString &caption) override
     {
-        m_log.push_back({Kind::Question, text, caption, ui::MessageIcon::Question});
+        m_log.push_back({Kind::Question, text, caption, ui::MessageIcon::Question, {}});
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString() << " [" << caption.toStdString() << "]";
             return false;
@@ -72,22 +78,22 @@ public:
     }
     std::optional<QString> askNumber(const QString &title, const QString &proposed) override
     {
-        m_log.push_back({Kind::Number, title, proposed, ui::MessageIcon::None});
+        m_log.push_back({Kind::Number, title, proposed, ui::MessageIcon::None, {}});
         return take(m_numbers, "number dialog", title);
     }
     std::optional<Money> askAmount(const QString &mode, Money) override
     {
-        m_log.push_back({Kind::Amount, mode, {}, ui::MessageIcon::None});
+        m_log.push_back({Kind::Amount, mode, {}, ui::MessageIcon::None, {}});
         return take(m_amounts, "amount dialog", mode);
     }
     QString saveFileName(const QString &caption, const QString &suggested, const QString &) override
     {
-        m_log.push_back({Kind::SaveFile, suggested, caption, ui::MessageIcon::None});
+        m_log.push_back({Kind::SaveFile, suggested, caption, ui::MessageIcon::None, {}});
         return take(m_files, "save file dialog", caption).value_or(QString());
     }
     QString openFileName(const QString &caption, const QString &folder, const QString &) override
     {
-        m_log.push_back({Kind::OpenFile, folder, caption, ui::MessageIcon::None});
+        m_log.push_back({Kind::OpenFile, folder, caption, ui::MessageIcon::None, {}});
         return take(m_files, "open file dialog", caption).value_or(QString());
     }
 

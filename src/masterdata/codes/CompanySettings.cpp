@@ -13,8 +13,8 @@ bool keyAllowed(const QString &column, QChar typed)
         return true;
     if (column == QLatin1String("PIVA") || column == QLatin1String("CAP"))
         return typed >= QLatin1Char('0') && typed <= QLatin1Char('9');
-    if (column == QLatin1String("PROV"))
-        return typed.isLetter();
+    if (column == QLatin1String("PROV"))   // two of the letters A to Z, whatever the keyboard offers
+        return (typed >= QLatin1Char('a') && typed <= QLatin1Char('z')) || (typed >= QLatin1Char('A') && typed <= QLatin1Char('Z'));
     return true;
 }
 

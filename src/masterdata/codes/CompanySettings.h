@@ -20,7 +20,8 @@ namespace versatio::masterdata {
 // --- rules of single fields ---
 
 // Whether a typed character may go into `column` ("PIVA" and "CAP": digits;
-// "PROV": letters; any other column: everything). Control keys always may.
+// "PROV": the letters A to Z; any other column: everything). Control keys
+// always may.
 bool keyAllowed(const QString &column, QChar typed);
 
 struct FieldProblem {

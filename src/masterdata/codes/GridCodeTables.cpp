@@ -1,6 +1,7 @@
 #include "masterdata/codes/GridCodeTables.h"
 
 #include "app/TData.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 
 #include <stdexcept>
@@ -73,7 +74,7 @@ std::vector<ui::GridColumn> columnsOf(app::TData &dataModule, const QString &win
             GridColumn(QStringLiteral("TIPO")).picking({QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("T")})
                 .centred()
                 .sized(60),
-            GridColumn(QStringLiteral("PREZZO")).formatted(QStringLiteral("###,###,##0.0000"), QStringLiteral("0.0000")),
+            GridColumn(QStringLiteral("PREZZO")).formatted(QString::fromLatin1(kRatePattern), QStringLiteral("0.0000")),
         };
     throw std::invalid_argument("Finestra sconosciuta: " + window.toStdString());
 }

@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetModel.h"
+#include "ui/Look.h"
 #include "ui/RowColours.h"
 
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@ ListChoiceDialog::ListChoiceDialog(const QString &caption, db::Dataset &rows, st
         m_list->setColumnWidth(static_cast<int>(i), w);
         width += w;
     }
+    ui::fitColumns(m_list);
     ui::RowColours::apply(m_model, m_list);
     new ui::CurrentRowSync(m_list, m_model);
     connect(m_list, &QTableView::doubleClicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "masterdata/codes/PriceLists.h"
 
 #include "app/TData.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -239,7 +240,7 @@ std::vector<ui::GridColumn> priceListColumns(app::TData &data)
     };
     for (const RateColumn &c : rateColumns())
         columns.push_back(ui::GridColumn(QString::fromLatin1(c.field), c.title)
-                              .formatted(QStringLiteral("###,###,##0.0000"), QStringLiteral("0.0000"))
+                              .formatted(QString::fromLatin1(kRatePattern), QStringLiteral("0.0000"))
                               .centred()
                               .sized(128));   // "Trados 75% - 99%" in the bold header
     return columns;

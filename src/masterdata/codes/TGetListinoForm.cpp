@@ -1,6 +1,7 @@
 #include "masterdata/codes/TGetListinoForm.h"
 
 #include "app/TData.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 #include "masterdata/codes/PriceListChooser.h"
 #include "masterdata/codes/PriceLists.h"
@@ -22,7 +23,7 @@ std::vector<ui::GridColumn> pickerColumns()
     };
     for (const RateColumn &c : rateColumns(QStringLiteral("Repetition")))
         columns.push_back(ui::GridColumn(QString::fromLatin1(c.field), c.title)
-                              .formatted(QStringLiteral("###,###,##0.0000"))
+                              .formatted(QString::fromLatin1(kRatePattern))
                               .centred()
                               .sized(118));
     return columns;

@@ -142,6 +142,7 @@ QWidget *TImpostazioniForm::buildMail()
     boxForm->addRow(QStringLiteral("Email Interpretariato:"), addField(QStringLiteral("MAILINTERPRETARIATO"), Page::Mail));
     boxForm->addRow(QStringLiteral("Email Amministrazione:"), addField(QStringLiteral("MAILAMMINISTRAZIONE"), Page::Mail));
 
+    m_mailGroups = {smtp, boxes};
     auto *box = new QVBoxLayout(page);
     box->addWidget(smtp);
     box->addWidget(boxes);
@@ -187,6 +188,8 @@ void TImpostazioniForm::updateState()
     }
     m_heading->setEnabled(m_controller.groupsEnabled());
     m_other->setEnabled(m_controller.groupsEnabled());
+    for (QGroupBox *group : m_mailGroups)
+        group->setEnabled(m_controller.cancelEnabled(Page::Mail));
 }
 
 void TImpostazioniForm::pageChanged(int index)

@@ -55,6 +55,8 @@ private:
     CompanySettingsController m_controller;
     QTabWidget *m_pages;
     QGroupBox *m_heading = nullptr;
+    // The mail page's fields, open to typing only after its "Modifica".
+    QList<QGroupBox *> m_mailGroups;
     QGroupBox *m_other = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QHash<QObject *, Page> m_pageOf;

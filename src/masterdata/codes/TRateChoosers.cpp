@@ -1,6 +1,7 @@
 #include "masterdata/codes/TRateChoosers.h"
 
 #include "app/TData.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 #include "ui/DatasetModel.h"
 
@@ -21,7 +22,7 @@ std::vector<ui::GridColumn> rateColumns(const QString &priceFormat)
 
 TListaTariffeForm::TListaTariffeForm(app::TData &dataModule, const QString &tipo, QWidget *parent)
     : ListChoiceDialog(QStringLiteral("Aggiungi Tariffa"), openRateCatalogue(dataModule, tipo),
-                       rateColumns(QStringLiteral("###,###,##0.0000")), parent),
+                       rateColumns(QString::fromLatin1(kRatePattern)), parent),
       m_rates(dataModule.dataset(QStringLiteral("TariffeList")))
 {
     setObjectName(QStringLiteral("TListaTariffeForm"));
@@ -39,7 +40,7 @@ TTariffeSoggettiForm::TTariffeSoggettiForm(app::TData &dataModule, const QString
 
 TTariffeSoggettiForm::TTariffeSoggettiForm(std::unique_ptr<db::Dataset> rates, QWidget *parent)
     : ListChoiceDialog(QStringLiteral("Aggiungi Tariffa"), *rates,
-                       rateColumns(QStringLiteral("###,###,###,##0.0000")), parent),
+                       rateColumns(QString::fromLatin1(kRatePattern)), parent),
       m_rates(std::move(rates))
 {
     setObjectName(QStringLiteral("TTariffeSoggettiForm"));

@@ -2,8 +2,10 @@
 
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Transaction.h"
 #include "masterdata/codes/PriceLists.h"
+#include "masterdata/parties/PartyDeletion.h"
 #include "masterdata/parties/PartyPrints.h"
 #include "masterdata/parties/PartyRules.h"
 #include "masterdata/parties/PartySave.h"
@@ -18,9 +20,9 @@ using db::Dataset;
 
 namespace {
 
-ui::RegisterConfig customersRegister()
+ui::RegisterConfig customersRegister(db::Transaction &tr, ui::Prompter &prompter)
 {
-    ui::RegisterConfig c;
+    ui::RegisterConfig c = partyDeletionRules(PartyType::Customer, tr, prompter, QStringLiteral("Eliminazione cliente"));
     c.namingField = QStringLiteral("RAGIONE");
     c.deletePrefix = QStringLiteral("ELIMINARE IL CLIENTE: ");
     c.deleteCaption = QStringLiteral("Eliminazione cliente");
@@ -36,7 +38,8 @@ ClientiController::ClientiController(app::TData &data, ui::Prompter &prompter, Q
 {
     installPartyRules(data);
     installPriceListRules(data);
-    m_register = std::make_unique<ui::RegisterController>(clienti(), transaction(), prompter, customersRegister());
+    m_register = std::make_unique<ui::RegisterController>(clienti(), transaction(), prompter,
+                                                         customersRegister(transaction(), prompter));
 }
 
 ClientiController::~ClientiController() = default;
@@ -152,6 +155,7 @@ bool ClientiController::save()
     Dataset &c = clienti();
     if (!c.isEditing())
         return false;
+    const bool isNew = c.state() == Dataset::State::Insert;
     if (m_view && !m_view->commitPendingInput())
         return false;
     if (missing("CODICECLIENTE", "Manca il codice del cliente")
@@ -168,11 +172,23 @@ bool ClientiController::save()
         savePartyUnderLock(m_data.database(), c, kind);
     } catch (const std::exception &e) {
         // The card stays in editing; the user corrects and saves again or cancels.
-        status(QStringLiteral("Salvataggio non riuscito: ") + failureText(e));
+        status(QStringLiteral("Salvataggio non riuscito: ") + db::userMessage(e));
         return false;
     }
     status({});
+    if (isNew)
+        showAmongAll(c.value(QStringLiteral("IDCLIENTE")));
     return true;
+}
+
+void ClientiController::showAmongAll(const db::Value &idCliente)
+{
+    // A new customer was entered on a list of itself alone: back to the whole
+    // list, on the new customer, with the criteria saying so.
+    search(CustomerCriteria{});
+    clienti().locate(QStringLiteral("IDCLIENTE"), idCliente);
+    if (m_view)
+        m_view->showFullList();
 }
 
 void ClientiController::cancel()
@@ -282,12 +298,10 @@ reports::Report ClientiController::listReport()
 
 bool ClientiController::exportList()
 {
-    QString path = m_prompter.saveFileName(QStringLiteral("Esportazione Excel Clienti"), m_data.startFolder(),
-                                           reports::SpreadsheetExport::fileFilter());
+    const QString path = reports::SpreadsheetExport::withExtension(m_prompter.saveFileName(
+        QStringLiteral("Esportazione Excel Clienti"), m_data.startFolder(), reports::SpreadsheetExport::fileFilter()));
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
     QString error;
     if (!reports::SpreadsheetExport::write(customerListTable(listRows()), path, &error)) {
         m_prompter.error(error, QStringLiteral("Esportazione Excel Clienti"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Value.h"
 #include "masterdata/parties/PartySearch.h"
 #include "masterdata/parties/PartyView.h"
 #include "reports/Report.h"
@@ -82,6 +83,7 @@ private:
     void status(const QString &text);
     void focus(const QString &field);
     bool missing(const char *field, const char *message);
+    void showAmongAll(const db::Value &idCliente);
 
     app::TData &m_data;
     ui::Prompter &m_prompter;

@@ -3,6 +3,7 @@
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "db/Transaction.h"
+#include "masterdata/parties/PartyDeletion.h"
 #include "masterdata/parties/PartySave.h"
 #include "masterdata/parties/SubAccountRule.h"
 #include "ui/Prompter.h"
@@ -95,12 +96,15 @@ bool FornitoriController::remove()
     Dataset &f = fornitori();
     if (!f.isOpen() || f.isEmpty() || f.isEditing())
         return false;
+    if (!mayDeleteParty(transaction(), PartyType::Supplier, f, m_prompter, QStringLiteral("Eliminazione fornitore")))
+        return false;
     const QString question = QStringLiteral("ELIMINARE IL FORNITORE: ") + f.value(QStringLiteral("RAGIONE")).toString()
         + QLatin1Char(' ') + f.value(QStringLiteral("NOME")).toString() + QStringLiteral(" ?");
     if (!m_prompter.question(question, QStringLiteral("Eliminazione fornitore")))
         return false;
     bool done = true;
     try {
+        deleteOwnRows(transaction(), PartyType::Supplier, f);
         f.remove();
         transaction().commitRetaining();
         f.refresh();

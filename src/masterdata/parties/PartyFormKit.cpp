@@ -3,8 +3,10 @@
 #include "db/Dataset.h"
 #include "ui/GridColumn.h"
 #include "ui/CurrentRowSync.h"
+#include "ui/DatasetDelegate.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/Look.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -109,12 +111,16 @@ QLineEdit *FieldGrid::text(int row, int column, const QString &label, const QStr
 
 void FieldGrid::widget(int row, int column, const QString &label, QWidget *w, int span)
 {
-    if (!label.isEmpty())
-        m_layout->addWidget(new QLabel(label), row, column);
+    if (!label.isEmpty()) {
+        auto *caption = new QLabel(label);
+        caption->setBuddy(w);   // also names the field in error messages
+        m_layout->addWidget(caption, row, column);
+    }
     m_layout->addWidget(w, row, column + 1, 1, span);
 }
 
-QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, QWidget *parent, bool readOnly)
+QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, QWidget *parent, bool readOnly,
+                     ui::Prompter *prompter)
 {
     auto *view = new QTableView(parent);
     auto *model = new ui::DatasetModel(dataset, std::move(columns), view);
@@ -125,11 +131,17 @@ QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, 
             view->setColumnWidth(i, model->gridColumn(i).width);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    if (readOnly)
+    if (readOnly) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else {
+        auto *delegate = new ui::DatasetDelegate(view);
+        delegate->setPrompter(prompter);
+        view->setItemDelegate(delegate);
+    }
     view->verticalHeader()->setDefaultSectionSize(20);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
+    ui::fitColumns(view);
     new ui::CurrentRowSync(view, model);
     return view;
 }

@@ -25,6 +25,7 @@ class Dataset;
 }
 namespace versatio::ui {
 class DatasetModel;
+class Prompter;
 class FieldBinder;
 struct GridColumn;
 }
@@ -85,9 +86,11 @@ private:
     QHash<QString, QWidget *> &m_byField;
 };
 
-// A read-only list over a dataset, in step with its current row.
+// A list over a dataset, in step with its current row: read-only, or
+// editable with drop-downs for lookups and typed values checked (refusals
+// shown through `prompter`).
 QTableView *listView(db::Dataset &dataset, std::vector<ui::GridColumn> columns, QWidget *parent,
-                     bool readOnly = true);
+                     bool readOnly = true, ui::Prompter *prompter = nullptr);
 
 // First, previous, next, last and refresh over a dataset.
 QWidget *navigator(db::Dataset &dataset, QWidget *parent);

@@ -63,7 +63,7 @@ Report translatorListReport(const std::vector<TranslatorPrintRow> &rows)
     table.title = QStringLiteral("LISTA TRADUTTORI");
     table.columns = {{QStringLiteral("Traduttore")}, {QStringLiteral("Lingua Source / Tariffa")},
                      {QStringLiteral("Lingua Target / Elemento")},
-                     {QStringLiteral("Prezzo"), ColumnKind::Amount, QStringLiteral("#,##0.0000")}};
+                     {QStringLiteral("Prezzo"), ColumnKind::Amount, QStringLiteral("#,##0.00##")}};
     for (const auto &t : rows) {
         lines.push_back({Line::Name, t.name, {}, {}});
         table.rows.push_back({t.name, std::monostate{}, std::monostate{}, std::monostate{}});
@@ -98,7 +98,7 @@ Report translatorListReport(const std::vector<TranslatorPrintRow> &rows)
         case Line::Rate:
             b.text(8, 0, 60, 4.5, l.a, TextStyle{}.size(9).italic());
             b.text(70, 0, 60, 4.5, l.b, TextStyle{}.size(9).italic());
-            b.text(130, 0, 40, 4.5, formatMoney(l.price, "###,###,##0.0000"),
+            b.text(130, 0, 40, 4.5, formatRate(l.price),
                    TextStyle{}.size(9).italic().right());
             break;
         }

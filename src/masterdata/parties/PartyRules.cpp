@@ -2,8 +2,11 @@
 
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/Statement.h"
 
 #include <QVariant>
+
+#include <stdexcept>
 
 namespace versatio::masterdata {
 
@@ -40,6 +43,23 @@ void rateLookups(app::TData &data, Dataset &links)
                          QStringLiteral("PREZZO"));
 }
 
+// A translator's language or sector must be one of its table's rows, written
+// as the table has it: a pair typed as "inglese" would never be found for
+// INGLESE nor offered in job cards.
+void requireListed(Dataset &rows, const QString &field, const char *table, const char *key, const char *refusal)
+{
+    rows.beforePost([field, table, key, refusal](Dataset &d) {
+        const Value v = d.value(field);
+        if (v.isNull())
+            return;   // the required-field check names the empty field
+        db::Statement found(d.transaction(),
+                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :V").arg(QLatin1String(table), QLatin1String(key)));
+        found.bind(QStringLiteral("V"), v);
+        if (found.scalar().toInt() == 0)
+            throw std::runtime_error(QString::fromUtf8(refusal).arg(v.toString()).toStdString());
+    });
+}
+
 } // namespace
 
 void installPartyRules(app::TData &data)
@@ -64,6 +84,12 @@ void installPartyRules(app::TData &data)
     for (const char *name : {"LingueTrad", "TraduttoriSettori", "TariffeTraduttori"})
         copyFromMaster(data.dataset(QString::fromLatin1(name)), {QStringLiteral("IDTRADUTTORE")});
     copyFromMaster(data.dataset(QStringLiteral("TariffeGrafici")), {QStringLiteral("IDGRAFICO")});
+    Dataset &pairs = data.dataset(QStringLiteral("LingueTrad"));
+    for (const char *f : {"LINGUAS", "LINGUAT"})
+        requireListed(pairs, QString::fromLatin1(f), "LINGUE", "LINGUA",
+                      "La lingua \u00AB%1\u00BB non \u00E8 nell'anagrafica delle lingue: sceglierla dall'elenco.");
+    requireListed(data.dataset(QStringLiteral("TraduttoriSettori")), QStringLiteral("SETTORE"), "SETTORI", "SETTORE",
+                  "Il settore \u00AB%1\u00BB non \u00E8 nell'anagrafica dei settori: sceglierlo dall'elenco.");
     rateLookups(data, data.dataset(QStringLiteral("TariffeTraduttori")));
     rateLookups(data, data.dataset(QStringLiteral("TariffeGrafici")));
 }

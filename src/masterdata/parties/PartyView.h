@@ -16,6 +16,8 @@ public:
     virtual void showStatus(const QString &text) = 0;
     // Writes input still held by an editor into the row; false when refused.
     virtual bool commitPendingInput() { return true; }
+    // The list shows every row again: the criteria say "Lista Completa".
+    virtual void showFullList() {}
 };
 
 } // namespace versatio::masterdata

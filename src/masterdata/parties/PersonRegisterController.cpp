@@ -2,8 +2,10 @@
 
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "masterdata/parties/PartyDeletion.h"
 #include "masterdata/parties/PartyPrints.h"
 #include "masterdata/parties/PartyRules.h"
 #include "masterdata/parties/PartySave.h"
@@ -28,7 +30,9 @@ PersonRegisterController::PersonRegisterController(Kind kind, app::TData &data, 
     : QObject(parent), m_kind(kind), m_data(data), m_prompter(prompter)
 {
     installPartyRules(data);
-    ui::RegisterConfig c;
+    ui::RegisterConfig c = partyDeletionRules(kind == Kind::Translators ? PartyType::Translator : PartyType::Designer,
+                                              transaction(), prompter,
+                                              name("Eliminazione traduttore", "Eliminazione grafico"));
     c.namingField = QStringLiteral("COGNOME");
     c.deletePrefix = name("ELIMINARE IL TRADUTTORE: ", "ELIMINARE IL GRAFICO: ");
     c.deleteCaption = name("Eliminazione traduttore", "Eliminazione grafico");
@@ -172,7 +176,7 @@ bool PersonRegisterController::postPendingDetails()
         try {
             d->post();
         } catch (const std::exception &e) {
-            status(QStringLiteral("Salvataggio non riuscito: ") + failureText(e));
+            status(QStringLiteral("Salvataggio non riuscito: ") + db::userMessage(e));
             return false;
         }
     }
@@ -194,6 +198,7 @@ bool PersonRegisterController::save()
     }
     if (!postPendingDetails())
         return false;
+    const bool isNew = p.state() == Dataset::State::Insert;
     PartyKind kind;
     kind.table = name("TRADUTTORI", "GRAFICI");
     kind.keyField = name("IDTRADUTTORE", "IDGRAFICO");
@@ -208,10 +213,19 @@ bool PersonRegisterController::save()
         savePartyUnderLock(m_data.database(), p, kind);
     } catch (const std::exception &e) {
         // The card stays in editing, so nothing typed is lost.
-        status(QStringLiteral("Salvataggio non riuscito: ") + failureText(e));
+        status(QStringLiteral("Salvataggio non riuscito: ") + db::userMessage(e));
         return false;
     }
     status({});
+    if (isNew) {
+        // Entered on a list of itself alone: back to the whole list, on the new person.
+        const QString key = name("IDTRADUTTORE", "IDGRAFICO");
+        const db::Value id = p.value(key);
+        search(m_kind == Kind::Translators ? translatorSearch({}) : designerSearch({}));
+        p.locate(key, id);
+        if (m_view)
+            m_view->showFullList();
+    }
     return true;
 }
 
@@ -286,7 +300,7 @@ bool PersonRegisterController::addPair()
             pairs().post();
         pairs().append();
     } catch (const std::exception &e) {
-        status(failureText(e));
+        status(db::userMessage(e));
         return false;
     }
     return true;
@@ -307,7 +321,7 @@ bool PersonRegisterController::addSector()
             sectors().post();
         sectors().append();
     } catch (const std::exception &e) {
-        status(failureText(e));
+        status(db::userMessage(e));
         return false;
     }
     return true;
@@ -359,7 +373,7 @@ bool PersonRegisterController::addRate()
         r.post();
     } catch (const std::exception &e) {
         r.cancel();
-        status(failureText(e));
+        status(db::userMessage(e));
         return false;
     }
     return true;

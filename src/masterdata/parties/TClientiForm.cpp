@@ -119,7 +119,9 @@ QWidget *TClientiForm::buildCardPage()
         m_binder->bindText(e, QString::fromLatin1(field), ui::FieldFormat::upper());
         e->setMaximumWidth(width);
         m_fields.insert(QString::fromLatin1(field), e);
-        head->addWidget(new QLabel(QString::fromUtf8(label)));
+        auto *caption = new QLabel(QString::fromUtf8(label));
+        caption->setBuddy(e);
+        head->addWidget(caption);
         head->addWidget(e);
     };
     addHead("CODICE CLIENTE:", "CODICECLIENTE", 160);
@@ -162,13 +164,14 @@ QWidget *TClientiForm::buildCardPage()
     auto *payment = new ui::LookupComboBox;
     payment->setLookup(&m_data.dataset(QStringLiteral("Pagamenti")), QStringLiteral("CODICEPAGAMENTO"),
                        QStringLiteral("CODICEPAGAMENTO"));
+    payment->setDescriptionField(QStringLiteral("DESCRIZIONE"));
     m_binder->bindLookup(payment, QStringLiteral("CODICEPAGAMENTO"));
-    o.widget(1, 0, QStringLiteral("Pagamento:"), payment);
+    o.widget(1, 0, QStringLiteral("Pagamento:"), payment, 3);
     auto *vat = new ui::LookupComboBox;
     vat->setLookup(&m_data.dataset(QStringLiteral("CodiciIva")), QStringLiteral("CODICEIVA"),
                    QStringLiteral("CODICEIVA"));
     m_binder->bindLookup(vat, QStringLiteral("CODICEIVA"));
-    o.widget(1, 2, QStringLiteral("Cod. IVA"), vat);
+    o.widget(2, 2, QStringLiteral("Cod. IVA"), vat);
     o.text(2, 0, QStringLiteral("Contabilità:"), QStringLiteral("SOTTOCONTO"), false);
     left->addWidget(other);
 
@@ -284,7 +287,7 @@ QWidget *TClientiForm::buildPriceListPage()
     layout->addLayout(head);
     if (m_data.hasDataset(QStringLiteral("ListinoClienti"))) {
         Dataset &rows = m_data.dataset(QStringLiteral("ListinoClienti"));
-        QTableView *grid = listView(rows, priceListColumns(m_data), page, false);
+        QTableView *grid = listView(rows, priceListColumns(m_data), page, false, &m_prompter);
         grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
         grid->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto *remove = new QAction(QStringLiteral("Eliminare Voce Selezionata"), grid);
@@ -339,6 +342,11 @@ void TClientiForm::focusField(const QString &field)
 void TClientiForm::showStatus(const QString &text)
 {
     m_status->setText(text);
+}
+
+void TClientiForm::showFullList()
+{
+    m_search->setFullList();
 }
 
 bool TClientiForm::commitPendingInput()

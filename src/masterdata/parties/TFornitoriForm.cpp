@@ -67,6 +67,7 @@ TFornitoriForm::TFornitoriForm(app::TData &dataModule, ui::Prompter &prompter, Q
     auto *payment = new ui::LookupComboBox;
     payment->setLookup(&dataModule.dataset(QStringLiteral("Pagamenti")), QStringLiteral("CODICEPAGAMENTO"),
                        QStringLiteral("CODICEPAGAMENTO"));
+    payment->setDescriptionField(QStringLiteral("DESCRIZIONE"));
     m_binder->bindLookup(payment, QStringLiteral("CODICEPAGAMENTO"));
     o.widget(2, 0, QStringLiteral("Pagamento:"), payment, 3);
     left->addWidget(other);

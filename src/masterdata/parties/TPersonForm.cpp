@@ -2,6 +2,7 @@
 
 #include "app/MailHandOff.h"
 #include "app/TData.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 #include "masterdata/codes/TRateChoosers.h"
 #include "masterdata/parties/PartyFormKit.h"
@@ -233,7 +234,7 @@ QWidget *TPersonForm::buildCardPage()
 
     QTableView *rates = listView(m_controller->rates(),
                                  {ui::GridColumn(QStringLiteral("TARIFFA")), ui::GridColumn(QStringLiteral("ELEMENTO")),
-                                  ui::GridColumn(QStringLiteral("PREZZO")).formatted(QStringLiteral("###,###,##0.0000"))},
+                                  ui::GridColumn(QStringLiteral("PREZZO")).formatted(QString::fromLatin1(kRatePattern))},
                                  page);
     m_ratesGroup = detailGroup(QStringLiteral("Tariffe"), rates, "AggiungiTariffa", QStringLiteral("Aggiungi"),
                                "EliminaTariffa", QStringLiteral("Elimina"), [this] { m_controller->addRate(); },
@@ -246,7 +247,7 @@ QWidget *TPersonForm::buildCardPage()
                                     .lookingUp(languages, QStringLiteral("LINGUA")),
                                 ui::GridColumn(QStringLiteral("LINGUAT"), QStringLiteral("Target"))
                                     .lookingUp(languages, QStringLiteral("LINGUA"))},
-                               page, false);
+                               page, false, &m_prompter);
         m_pairsGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
         right->addWidget(detailGroup(QStringLiteral("Lingue"), m_pairsGrid, "AddLingua", QStringLiteral("Add"),
                                      "DeleteLingua", QStringLiteral("Delete"), [this] { m_controller->addPair(); },
@@ -256,7 +257,7 @@ QWidget *TPersonForm::buildCardPage()
                                        {ui::GridColumn(QStringLiteral("SETTORE"), QStringLiteral("Settori"))
                                             .lookingUp(&m_data.dataset(QStringLiteral("Settori")),
                                                        QStringLiteral("SETTORE"))},
-                                       page, false);
+                                       page, false, &m_prompter);
         sectors->setEditTriggers(QAbstractItemView::AllEditTriggers);
         right->addWidget(detailGroup(QStringLiteral("Settori"), sectors, "AddSettore", QStringLiteral("+"),
                                      "DeleteSettore", QStringLiteral("-"), [this] { m_controller->addSector(); },
@@ -350,6 +351,11 @@ void TPersonForm::focusField(const QString &field)
 void TPersonForm::showStatus(const QString &text)
 {
     m_status->setText(text);
+}
+
+void TPersonForm::showFullList()
+{
+    m_search->setFullList();
 }
 
 bool TPersonForm::commitPendingInput()

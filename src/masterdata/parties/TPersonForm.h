@@ -45,6 +45,7 @@ private:
     void focusField(const QString &field) override;
     void showStatus(const QString &text) override;
     bool commitPendingInput() override;
+    void showFullList() override;
 
     QWidget *buildListPage();
     QWidget *buildCardPage();

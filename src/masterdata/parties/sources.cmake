@@ -2,6 +2,7 @@ list(APPEND MASTERDATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PartyWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartySearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartySave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PartyDeletion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartyRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartyPrints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientiController.cpp

@@ -215,7 +215,7 @@ Report orderFormReport(const CompanyBlock &company, const OrderFormData &form)
         const OrderFormLine &l = form.lines[static_cast<size_t>(i)];
         const TextStyle cell = kText.framed(reports::Side::Bottom);
         b.text(0, 0, 70, 5, l.elemento, cell);
-        b.text(70, 0, 38, 5, formatMoney(l.prezzo, "###,###,##0.0000"), cell.right());
+        b.text(70, 0, 38, 5, formatRate(l.prezzo), cell.right());
         b.text(108, 0, 30, 5, formatShortest(l.quantita), cell.right());
         b.text(138, 0, 48, 5, money(l.totale), cell.right());
     });

@@ -5,6 +5,7 @@
 #include "db/Dataset.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
+#include "db/TextSearch.h"
 #include "db/Transaction.h"
 #include "sales/jobcards/JobCardData.h"
 #include "sales/jobcards/JobCardRules.h"
@@ -52,9 +53,13 @@ JobCardsController::JobCardsController(app::TData &data, ui::Prompter &prompter,
                      + d.value(row, QStringLiteral("NOME")).toString());
     };
     m_translators = std::make_unique<Dataset>(clientiTR, QStringLiteral("TraduttoriSchede"));
-    m_translators->setSelectSql(QStringLiteral(
-        "SELECT T.* FROM TRADUTTORI T, LINGUETRADUTTORI LT WHERE T.IDTRADUTTORE = LT.IDTRADUTTORE AND "
-        "(LT.LINGUAS = :ls1 AND LT.LINGUAT = :lt1) AND T.ATTIVO = 'SI' ORDER BY T.COGNOME, T.NOME"));
+    // Pairs typed in lower case before the translators' grid offered only the
+    // table's languages are found too.
+    m_translators->setSelectSql(
+        QStringLiteral("SELECT T.* FROM TRADUTTORI T, LINGUETRADUTTORI LT WHERE T.IDTRADUTTORE = LT.IDTRADUTTORE AND "
+                       "(%1 AND %2) AND T.ATTIVO = 'SI' ORDER BY T.COGNOME, T.NOME")
+            .arg(db::equalsAnyCase(QStringLiteral("LT.LINGUAS"), QStringLiteral("ls1")),
+                 db::equalsAnyCase(QStringLiteral("LT.LINGUAT"), QStringLiteral("lt1"))));
     m_translators->setReadOnly(true);
     m_translators->addCalculatedField(QStringLiteral("RAGNOM"), ragNom);
     m_designers = std::make_unique<Dataset>(clientiTR, QStringLiteral("GraficiSchede"));

@@ -101,9 +101,10 @@ bool JobCardsController::exportList()
     Dataset &c = cards();
     if (!c.isOpen())
         return false;
-    const QString path = m_prompter.saveFileName(QStringLiteral("Esporta elenco schede"),
-                                                 QDir(m_data.startFolder()).filePath(QStringLiteral("Schede.xlsx")),
-                                                 QStringLiteral("Excel (*.xlsx)"));
+    const QString path = reports::SpreadsheetExport::withExtension(
+        m_prompter.saveFileName(QStringLiteral("Esporta elenco schede"),
+                                QDir(m_data.startFolder()).filePath(QStringLiteral("Schede.xlsx")),
+                                reports::SpreadsheetExport::fileFilter()));
     if (path.isEmpty())
         return false;
     c.fetchAll();

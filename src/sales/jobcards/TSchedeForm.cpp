@@ -1,6 +1,7 @@
 #include "sales/jobcards/TSchedeForm.h"
 
 #include "app/TData.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 #include "masterdata/codes/TGetListinoForm.h"
 #include "masterdata/codes/TRateChoosers.h"
@@ -9,6 +10,7 @@
 #include "sales/jobcards/JobCardFeeCommands.h"
 #include "sales/jobcards/TOpzStampaSchedeForm.h"
 #include "ui/CurrentRowSync.h"
+#include "ui/DatasetDelegate.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
@@ -543,11 +545,14 @@ QWidget *TSchedeForm::buildElementPages()
             {ui::GridColumn(rate, QStringLiteral("Tariffa")).notEditable().sized(140),
              ui::GridColumn(QStringLiteral("ELEMENTO"), QStringLiteral("Elemento")).notEditable(),
              ui::GridColumn(QStringLiteral("QUANTITA"), QStringLiteral("Quantità")),
-             ui::GridColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo")).formatted(QStringLiteral("###,###,##0.0000"),
+             ui::GridColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo")).formatted(QString::fromLatin1(kRatePattern),
                                                                                           QStringLiteral("0.0000")),
              ui::GridColumn(QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).notEditable()},
             parent);
         QTableView *view = makeGrid(parent, model);
+        auto *delegate = new ui::DatasetDelegate(view);   // a price that is not an amount is refused, not dropped
+        delegate->setPrompter(&m_prompter);
+        view->setItemDelegate(delegate);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view, kind](const QPoint &at) {
             QMenu menu;
@@ -622,7 +627,7 @@ QWidget *TSchedeForm::buildElementPages()
     // Cliente: the customer's rates and the element's price.
     auto *cliente = new QWidget(m_elementTabs);
     auto *cg = new QGridLayout(cliente);
-    const char *rate4 = "###,###,##0.0000";
+    const char *rate4 = kRatePattern;
     const std::pair<const char *, const char *> rates[] = {{"Tariffa Piena:", "TARIFFA"}, {"Trados 100%:", "TARIFFA100"},
                                                            {"Trados 75 - 99%:", "TARIFFA7599"},
                                                            {"Trados <75%:", "TARIFFALESS75"}, {"Ripetizioni:", "RIPETIZIONI"}};

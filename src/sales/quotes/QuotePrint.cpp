@@ -272,9 +272,14 @@ QuotePrintData quotePrintData(app::TData &data)
     p.dataPrev = h.value(QStringLiteral("DATAPREV")).toDate();
     if (lines.isOpen()) {
         lines.fetchAll();
-        for (int r = 0; r < lines.rowCount(); ++r)
-            p.lines.push_back({QuoteDataRules::lineAt(lines, r),
-                               toWindows1252(lines.value(r, QStringLiteral("COSTI")).toString())});
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            const QuoteLine line = QuoteDataRules::lineAt(lines, r);
+            // A priced line is described afresh, so that a quote saved when
+            // rates were written with two decimals prints them with their own.
+            p.lines.push_back({line, line.tipoTariffa.isEmpty()
+                                         ? toWindows1252(lines.value(r, QStringLiteral("COSTI")).toString())
+                                         : QuoteRules::describeLineCost(line)});
+        }
     }
     db::Dataset &privato = data.dataset(QStringLiteral("Privato"));
     if (privato.isOpen() && !privato.isEmpty())

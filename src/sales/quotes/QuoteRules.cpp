@@ -11,7 +11,7 @@ namespace {
 
 const QString kMinimumCharge = QStringLiteral("COMPETENZAMINIMA");
 
-QString rateAmount(Money m)
+QString amount(Money m)
 {
     return formatMoney(m, "###,###,###,##0.00");
 }
@@ -86,13 +86,14 @@ QByteArray QuoteRules::describeLineCost(const QuoteLine &line)
         rtf += QLatin1Char(' ') + line.descTipoTariffa + QLatin1Char(':');
 
     if (line.tipoTariffa != kMinimumCharge) {
-        rtf += QLatin1Char(' ') + euro + QStringLiteral("  ") + rateAmount(line.tariffa);
+        // The rate with its own decimals, so that rate times quantity gives the cost shown.
+        rtf += QLatin1Char(' ') + euro + QStringLiteral("  ") + formatRate(line.tariffa);
         rtf += QStringLiteral(" a ") + line.elementoTariffa.toLower() + QStringLiteral(" \\par ");
         rtf += QStringLiteral("Quantit\u00E0: \\b ") + formatShortest(line.quantita) + QStringLiteral("\\b0 ");
-        rtf += QStringLiteral("   Costo: ") + euro + QStringLiteral("  \\b ") + rateAmount(line.quantita * line.tariffa)
+        rtf += QStringLiteral("   Costo: ") + euro + QStringLiteral("  \\b ") + amount(line.quantita * line.tariffa)
                + QStringLiteral("\\b0 ");
     } else {
-        rtf += QLatin1Char(' ') + euro + QStringLiteral("  \\b ") + rateAmount(line.tariffa) + QStringLiteral("\\b0 ");
+        rtf += QLatin1Char(' ') + euro + QStringLiteral("  \\b ") + formatRate(line.tariffa) + QStringLiteral("\\b0 ");
     }
     rtf += QStringLiteral(" }");
     return toWindows1252(rtf);

@@ -352,6 +352,25 @@ void QuotesController::reloadContacts()
     m_contacts->open();
 }
 
+LinkedJobCard QuotesController::linkedJobCard() const
+{
+    db::Dataset &h = header();
+    if (!h.isOpen() || h.currentRow() < 0)
+        return {};
+    const Value card = h.value(QStringLiteral("IDSCHEDA"));
+    if (card.isNull())
+        return {};
+    db::Statement q(h.transaction(),
+                    QStringLiteral("SELECT NUMEROORDINE, DATAINIZIO FROM SCHEDE WHERE IDSCHEDA = :IDSCHEDA"));
+    q.bind(QStringLiteral("IDSCHEDA"), card);
+    q.execute();
+    LinkedJobCard linked;
+    if (q.next())
+        linked = {q.value(0).toString(), q.value(1).toDate()};
+    q.closeCursor();
+    return linked;
+}
+
 QString QuotesController::companyText(const QString &field) const
 {
     db::Dataset &privato = m_data.dataset(QStringLiteral("Privato"));

@@ -34,6 +34,12 @@ struct QuoteSearch {
     int anno = 0;
 };
 
+// The job card made from a quote, shown on the quote page.
+struct LinkedJobCard {
+    QString numeroOrdine;
+    QDate dataInizio;
+};
+
 // What the controller asks of its window.
 struct QuotesView {
     std::function<void(const QString &field)> focusField;
@@ -81,6 +87,10 @@ public:
     void reloadContacts();
 
     bool loadStandardTexts();
+
+    // The order number and start date of the current quote's job card, read
+    // by its key; empty when the quote has none.
+    LinkedJobCard linkedJobCard() const;
 
     // The SMTP mail to the project manager of the current quote.
     void setMailSender(MailSender sender) { m_mailSender = std::move(sender); }

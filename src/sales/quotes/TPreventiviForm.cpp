@@ -4,9 +4,11 @@
 #include "app/Pickers.h"
 #include "app/TData.h"
 #include "core/Dates.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 #include "reports/Output.h"
 #include "reports/PreviewWindow.h"
+#include "reports/Spreadsheet.h"
 #include "sales/quotes/QuoteDataRules.h"
 #include "sales/quotes/QuotePrint.h"
 #include "sales/quotes/QuotesController.h"
@@ -325,6 +327,23 @@ QWidget *TPreventiviForm::buildQuotePage()
     text(left, QStringLiteral("Sigla"), QStringLiteral("SIGLACREATORE"));
     lookup(left, QStringLiteral("Resp. commessa"), QStringLiteral("CODICERESPONSABILE"),
            &m_data.dataset(QStringLiteral("UtentiPM")), QStringLiteral("NOME"), QStringLiteral("CODICEUTENTE"));
+    // The job card made from the quote, read by its key whenever the quote shown changes.
+    auto *cardNumber = new QLineEdit(page);
+    cardNumber->setObjectName(QStringLiteral("NUMEROORDINESCHEDA"));
+    auto *cardStart = new QLineEdit(page);
+    cardStart->setObjectName(QStringLiteral("DATAINIZIOSCHEDA"));
+    for (QLineEdit *e : {cardNumber, cardStart})
+        e->setReadOnly(true);
+    auto showCard = [this, cardNumber, cardStart] {
+        const LinkedJobCard card = m_controller->linkedJobCard();
+        cardNumber->setText(card.numeroOrdine);
+        cardStart->setText(formatDate(card.dataInizio));
+    };
+    connect(&h, &db::Dataset::currentChanged, cardNumber, showCard);
+    connect(&h, &db::Dataset::rowsReset, cardNumber, showCard);
+    connect(&h, &db::Dataset::stateChanged, cardNumber, showCard);
+    left->addRow(QStringLiteral("N. ordine scheda"), cardNumber);
+    left->addRow(QStringLiteral("Inizio scheda"), cardStart);
     text(middle, QStringLiteral("Oggetto"), QStringLiteral("OGGETTO"));
     memo(middle, QStringLiteral("Presentazione"), QStringLiteral("FRASEPRESENTAZIONE"));
     memo(middle, QStringLiteral("Fornitura"), QStringLiteral("FORNITURA"));
@@ -416,7 +435,10 @@ QWidget *TPreventiviForm::buildLinesPanel()
     m_lineGrid = new QTableView(box);
     m_lineGrid->setModel(new ui::DatasetModel(l,
                                               {ui::GridColumn(QStringLiteral("RIFERIMENTODOC"), QStringLiteral("Den. Doc")).sized(170),
-                                               ui::GridColumn(QStringLiteral("TIPO"), QStringLiteral("Tipo")).sized(90),
+                                               ui::GridColumn(QStringLiteral("TIPO"), QStringLiteral("Tipo"))
+                                                   .showing({{QStringLiteral("Z"), QStringLiteral("Impaginazione")},
+                                                             {QStringLiteral("ZZ"), QStringLiteral("Impaginazione Unica")}})
+                                                   .sized(130),
                                                ui::GridColumn(QStringLiteral("DESCTARIFFA"), QStringLiteral("Lingue")).sized(170),
                                                ui::GridColumn(QStringLiteral("DESCTIPOTARIFFA"), QStringLiteral("Tariffa")).sized(130),
                                                ui::GridColumn(QStringLiteral("QUANTITA"), QStringLiteral("Quantit\u00E0"))},
@@ -482,7 +504,7 @@ QWidget *TPreventiviForm::buildLinesPanel()
     auto *rateRow = new QHBoxLayout;
     auto *tariffa = new QLineEdit(m_lineFields);
     tariffa->setObjectName(QStringLiteral("TARIFFA"));
-    b.bindMoney(tariffa, QStringLiteral("TARIFFA"), ui::FieldFormat(QStringLiteral("###,###,##0.00"), QStringLiteral("0.0000")));
+    b.bindMoney(tariffa, QStringLiteral("TARIFFA"), ui::FieldFormat(QString::fromLatin1(kRatePattern), QStringLiteral("0.0000")));
     auto *desc = new QLineEdit(m_lineFields);
     b.bindText(desc, QStringLiteral("DESCTARIFFA"));
     desc->setReadOnly(true);
@@ -630,12 +652,11 @@ void TPreventiviForm::Invia()
 
 void TPreventiviForm::EsportaXls()
 {
-    const QString path = m_prompter.saveFileName(QStringLiteral("Esportazione Excel Clienti"), m_data.startFolder(),
-                                                 QStringLiteral("File Excel (*.xlsx)"));
+    const QString path = reports::SpreadsheetExport::withExtension(m_prompter.saveFileName(
+        QStringLiteral("Esportazione Excel Clienti"), m_data.startFolder(), reports::SpreadsheetExport::fileFilter()));
     if (path.isEmpty())
         return;
-    m_controller->exportList(path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path
-                                                                                          : path + QStringLiteral(".xlsx"));
+    m_controller->exportList(path);
 }
 
 } // namespace versatio::sales

@@ -18,6 +18,23 @@ using test::ScriptedPrompter;
 
 namespace {
 
+// Every character there is, typed into the filtered fields: digits of other
+// scripts are not digits of a VAT number or a postcode, and a province code is
+// two of the letters A to Z.
+TEST(CompanySettingsRules, KeyFiltersOverEveryCharacter)
+{
+    for (int code = 0; code <= 0xFFFF; ++code) {
+        const QChar c(static_cast<char16_t>(code));
+        const bool control = code == 0 || c.category() == QChar::Other_Control;
+        const bool digit = code >= '0' && code <= '9';
+        const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+        EXPECT_EQ(keyAllowed(QStringLiteral("PIVA"), c), control || digit) << code;
+        EXPECT_EQ(keyAllowed(QStringLiteral("CAP"), c), control || digit) << code;
+        EXPECT_EQ(keyAllowed(QStringLiteral("PROV"), c), control || letter) << code;
+        EXPECT_TRUE(keyAllowed(QStringLiteral("CITTA"), c)) << code;
+    }
+}
+
 TEST(CompanySettingsRules, KeysAndLengths)
 {
     struct Key {
@@ -185,13 +202,17 @@ TEST_F(CompanySettingsTest, WindowFiltersKeysAndKeepsMailSettingsAndMailboxes)
     form.pages()->setCurrentIndex(1);
     EXPECT_EQ(form.windowTitle(), "Impostazioni - Programma");
     EXPECT_EQ(form.field("PASSWORDSMTP")->echoMode(), QLineEdit::Password);
+    // Fields that ignore typing do not look open to it.
+    EXPECT_FALSE(form.field("SERVERSMTP")->isEnabled());
     form.button(Page::Mail, TImpostazioniForm::Modifica)->click();
+    EXPECT_TRUE(form.field("SERVERSMTP")->isEnabled());
     QTest::keyClicks(form.field("PASSWORDSMTP"), "segreta");
     QTest::keyClicks(form.field("MAILINTERPRETARIATO"), "interpreti@agenzia.it");
     QTest::keyClicks(form.field("MAILAMMINISTRAZIONE"), "amministrazione@agenzia.it");
     if (qEnvironmentVariableIsSet("VERSATIO_SCREENSHOTS"))
         form.grab().save(qEnvironmentVariable("VERSATIO_SCREENSHOTS") + "/TImpostazioniForm-mail.png");
     form.button(Page::Mail, TImpostazioniForm::Ok)->click();
+    EXPECT_FALSE(form.field("SERVERSMTP")->isEnabled());
     EXPECT_EQ(committed("PRIVATO", "PASSWORDSMTP = 'segreta' AND MAILINTERPRETARIATO = 'interpreti@agenzia.it' "
                                    "AND MAILAMMINISTRAZIONE = 'amministrazione@agenzia.it'"),
               1);

@@ -154,7 +154,7 @@ TEST_F(GridCodeTablesWidgetTest, ColumnsShowTheirFormatsPickListsAndDropDowns)
     TTariffeForm rates(data(), p);
     ASSERT_TRUE(rates.controller().dataset().locate("TARIFFA", "TRAD"));
     const int r = rates.controller().dataset().currentRow();
-    EXPECT_EQ(rates.model()->data(rates.model()->index(r, 3)).toString(), "1.234,5000");
+    EXPECT_EQ(rates.model()->data(rates.model()->index(r, 3)).toString(), "1.234,50");   // a rate with its own decimals
     EXPECT_EQ(rates.model()->gridColumn(2).pickList, QStringList({"C", "G", "T"}));
 }
 

@@ -273,7 +273,7 @@ TEST_F(PriceListsTest, DefaultListWindowDeletesWithItsQuestionAndFollowsTheChose
     EXPECT_EQ(form.windowTitle(), "Listino di Default Clienti");
     Dataset &def = form.controller().dataset();
     ASSERT_EQ(def.rowCount(), 1);
-    EXPECT_EQ(form.model()->data(form.model()->index(0, 3)).toString(), "0,1000");
+    EXPECT_EQ(form.model()->data(form.model()->index(0, 3)).toString(), "0,10");
 
     if (qEnvironmentVariableIsSet("VERSATIO_SCREENSHOTS")) {
         form.show();

@@ -92,6 +92,26 @@ TEST_F(CustomersTest, SearchesByPrefixExactCodeAndCombinedCriteria)
     EXPECT_GE(controller->clienti().rowCount(), 5); // the agency's own row too
 }
 
+TEST_F(CustomersTest, AfterSavingANewCustomerTheWholeListShowsItAndTheCriteriaSaySo)
+{
+    CustomerCriteria byName;
+    byName.fullList = false;
+    byName.name = QStringLiteral("ROSSI");
+    controller->search(byName);
+    typeNew(QStringLiteral("NEW"), QStringLiteral("NUOVA SRL"));
+    EXPECT_EQ(controller->clienti().rowCount(), 1);   // entered on a list of itself
+    ASSERT_TRUE(controller->save());
+    EXPECT_TRUE(view.fullListShown);
+    EXPECT_EQ(controller->clienti().value(QStringLiteral("RAGIONE")).toString(), QStringLiteral("NUOVA SRL"));
+    controller->clienti().fetchAll();
+    EXPECT_GE(controller->clienti().rowCount(), 5);
+
+    view.fullListShown = false;
+    ASSERT_TRUE(controller->modify());   // an edit keeps the list as it is
+    ASSERT_TRUE(controller->save());
+    EXPECT_FALSE(view.fullListShown);
+}
+
 TEST_F(CustomersTest, NewCustomerGetsItsCodeAndExactlyOneSubAccountAnEditNone)
 {
     typeNew(QStringLiteral("AB"), QStringLiteral("Alfa Beta S.r.l."));

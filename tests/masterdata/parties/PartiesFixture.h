@@ -15,7 +15,9 @@ struct RecordingView : masterdata::PartyView {
     Page page = Page::List;
     QString focused;
     QString status;
+    bool fullListShown = false;
     void showPage(Page p) override { page = p; }
+    void showFullList() override { fullListShown = true; }
     void focusField(const QString &field) override { focused = field; }
     void showStatus(const QString &text) override { status = text; }
 };

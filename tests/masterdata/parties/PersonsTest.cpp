@@ -37,6 +37,8 @@ protected:
         exec("INSERT INTO LINGUETRADUTTORI VALUES (1, 'ENGLISH', 'FRENCH')");
         exec("INSERT INTO LINGUETRADUTTORI VALUES (3, 'ITALIAN', 'ENGLISH')");
         exec("INSERT INTO TRADUTTORISETTORI VALUES (3, 'LEGALE')");
+        for (const char *sector : {"LEGALE", "MEDICO"})
+            exec(QStringLiteral("INSERT INTO SETTORI (SETTORE) VALUES ('%1')").arg(QLatin1String(sector)));
         exec("INSERT INTO TARIFFE (TARIFFA, ELEMENTO, TIPO, PREZZO) VALUES ('T1', 'PAROLA', 'T', 0.08)");
         data().dataset(QStringLiteral("Tariffe")).refresh(); // as the rates window leaves it
     }
@@ -178,6 +180,43 @@ TEST_F(TranslatorsTest, CancelDropsPairsSectorsAndRateLinksAddedDuringTheEdit)
     EXPECT_EQ(committed("TARIFFETRADUTTORI", QStringLiteral("IDTRADUTTORE = 2")), 1);
 }
 
+TEST_F(TranslatorsTest, PairsAndSectorsMustBeRowsOfTheirTables)
+{
+    fill();
+    controller->search(translatorSearch({}));
+    ASSERT_TRUE(controller->persons().locate(QStringLiteral("IDTRADUTTORE"), 2));
+    ASSERT_TRUE(controller->modify());
+    const struct {
+        const char *source, *target, *sector, *refusal;
+    } cases[] = {
+        {"english", "ITALIAN", nullptr,
+         "La lingua «english» non è nell'anagrafica delle lingue: sceglierla dall'elenco."},
+        {"ENGLISH", "ITALIANO", nullptr,
+         "La lingua «ITALIANO» non è nell'anagrafica delle lingue: sceglierla dall'elenco."},
+        {nullptr, nullptr, "medico", "Il settore «medico» non è nell'anagrafica dei settori: sceglierlo dall'elenco."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        if (c.source) {
+            ASSERT_TRUE(controller->addPair());
+            controller->pairs().setValue(QStringLiteral("LINGUAS"), QString::fromUtf8(c.source));
+            controller->pairs().setValue(QStringLiteral("LINGUAT"), QString::fromUtf8(c.target));
+        } else {
+            ASSERT_TRUE(controller->addSector());
+            controller->sectors().setValue(QStringLiteral("SETTORE"), QString::fromUtf8(c.sector));
+        }
+        EXPECT_FALSE(controller->save());
+        EXPECT_EQ(view.status, QStringLiteral("Salvataggio non riuscito: ") + QString::fromUtf8(c.refusal));
+        EXPECT_TRUE(controller->persons().isEditing());   // nothing typed is lost
+        (c.source ? controller->pairs() : controller->sectors()).cancel();
+    }
+    ASSERT_TRUE(controller->addPair());
+    controller->pairs().setValue(QStringLiteral("LINGUAS"), QStringLiteral("ENGLISH"));
+    controller->pairs().setValue(QStringLiteral("LINGUAT"), QStringLiteral("FRENCH"));
+    EXPECT_TRUE(controller->save());
+    EXPECT_EQ(committed("LINGUETRADUTTORI", QStringLiteral("IDTRADUTTORE = 2")), 1);
+}
+
 TEST_F(TranslatorsTest, ClosingResetsTheListAndRefusesWhileEditing)
 {
     fill();
@@ -208,7 +247,7 @@ TEST_F(TranslatorsTest, PrintListsEachTranslatorWithPairsAndRates)
     const auto doc = controller->listReport().run();
     ASSERT_FALSE(doc.pages.empty());
     EXPECT_FALSE(doc.pages[0].textsContaining(QStringLiteral("O'NEIL B")).empty());
-    EXPECT_FALSE(doc.pages[0].textsContaining(QStringLiteral("0,0800")).empty());
+    EXPECT_FALSE(doc.pages[0].textsContaining(QStringLiteral("0,08")).empty());
     EXPECT_TRUE(doc.table.has_value());
 }
 

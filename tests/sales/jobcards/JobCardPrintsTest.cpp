@@ -58,7 +58,7 @@ TEST(JobCardPrints, OrderFormClausesByKindOfWork)
     form.lines = {{"PAROLA", Money::parse("0,045"), Money(1000), Money(45)}};
     form.totale = Money(45);
     reports::Document doc = orderFormReport(agency(), form).run();
-    EXPECT_TRUE(doc.pages.front().contains("0,0450"));
+    EXPECT_TRUE(doc.pages.front().contains("0,045"));
     EXPECT_TRUE(doc.pages.back().contains("Condizioni di collaborazione"));
     EXPECT_TRUE(doc.pages.back().contains("art. 2222"));
     EXPECT_TRUE(doc.pages.back().contains("STUDIO ALFA SRL is not the employer"));

@@ -3,6 +3,9 @@
 #include "db/Locks.h"
 #include "sales/jobcards/JobCardData.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using namespace versatio;
 using namespace versatio::test;
 using sales::CostKind;
@@ -284,4 +287,18 @@ TEST_F(JobCardTest, CardFromQuote)
     EXPECT_EQ(cards().value("TOTALEARROTONDATO").toMoney(), money("284,94"));
     EXPECT_EQ(scalar(QString("SELECT TOTALEARROTONDATO FROM SCHEDE WHERE IDSCHEDA = %1").arg(id)).toMoney(),
               money("284,94"));
+}
+
+TEST_F(JobCardTest, ListExportAddsTheSpreadsheetExtensionToAPlainName)
+{
+    ASSERT_TRUE(saveNewCard(42));
+    QTemporaryDir folder;
+    for (const QString &typed : {QStringLiteral("schede"), QStringLiteral("elenco.XLSX")}) {
+        prompter.answerFile(folder.filePath(typed));
+        ASSERT_TRUE(controller->exportList());
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath("schede.xlsx")).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("schede")));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("elenco.XLSX")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("elenco.XLSX.xlsx")));
 }

@@ -145,6 +145,28 @@ TEST(QuoteRules, CostDescriptionIsWindows1252Rtf)
               QByteArray(kPrefix) + " \\b FRANCESE>ITALIANO\\b0 \\par Comp. Minima: \x80  \\b 50,00\\b0  }");
 }
 
+TEST(QuoteRules, CostDescriptionShowsTheRateWithItsOwnDecimalsAndTheCostInCents)
+{
+    const struct {
+        const char *rate, *quantity, *text;
+    } cases[] = {
+        {"0,1080", "10000", "Tariffa No-match: \u20AC  0,108 a parola\nQuantit\u00E0: 10000   Costo: \u20AC  1.080,00"},
+        {"0,0825", "1000", "Tariffa No-match: \u20AC  0,0825 a parola\nQuantit\u00E0: 1000   Costo: \u20AC  82,50"},
+        {"25", "3", "Tariffa No-match: \u20AC  25,00 a parola\nQuantit\u00E0: 3   Costo: \u20AC  75,00"},
+    };
+    for (const auto &c : cases) {
+        QuoteLine l;
+        l.descTariffa = QStringLiteral("INGLESE>ITALIANO");
+        l.tipoTariffa = QStringLiteral("TARIFFA");
+        l.descTipoTariffa = QStringLiteral("Tariffa Piena");
+        l.tariffa = m(c.rate);
+        l.quantita = m(c.quantity);
+        l.elementoTariffa = QStringLiteral("PAROLA");
+        EXPECT_EQ(rtfToPlainText(QuoteRules::describeLineCost(l)),
+                  QStringLiteral("INGLESE>ITALIANO\n") + QString::fromUtf8(c.text));
+    }
+}
+
 TEST(QuoteRules, CostDescriptionReadsBackAsRichText)
 {
     QuoteLine l;

@@ -4,6 +4,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "sales/quotes/QuoteDataRules.h"
+#include "sales/quotes/QuotePrint.h"
 #include "sales/quotes/QuotesController.h"
 
 #include <QFile>
@@ -388,6 +389,43 @@ TEST_F(QuotesControllerTest, ListExport)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(prompter.last().text, QStringLiteral("Operazione eseguita!"));
     EXPECT_EQ(prompter.last().caption, QStringLiteral("Operazione eseguita"));
+}
+
+TEST_F(QuotesControllerTest, QuoteShowsItsJobCardsOrderNumberAndStartDate)
+{
+    ASSERT_TRUE(writeQuote(42, QDate::currentDate()));
+    EXPECT_TRUE(controller->linkedJobCard().numeroOrdine.isEmpty());
+    run("INSERT INTO SCHEDE (IDSCHEDA, CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, "
+        "DATAINIZIO, NUMEROORDINE) VALUES (900, 'ACME', '05', 42, 1, 1, '2026-03-02', 'CL00004205_1_0001')");
+    run("UPDATE PREVENTIVI SET IDSCHEDA = 900");
+    ASSERT_TRUE(controller->search({true, {}, false, {}, {}, {}, QDate::currentDate().year()}));
+    const LinkedJobCard card = controller->linkedJobCard();
+    EXPECT_EQ(card.numeroOrdine, QStringLiteral("CL00004205_1_0001"));
+    EXPECT_EQ(card.dataInizio, QDate(2026, 3, 2));
+}
+
+TEST_F(QuotesControllerTest, RatesArePrintedWithTheirOwnDecimalsAlsoForQuotesSavedBefore)
+{
+    controller->newQuote();
+    controller->chooseCustomer(42);
+    controller->chooseAuthor(QStringLiteral("abianchi"));
+    controller->rules().loadRateIntoLine({QStringLiteral("TARIFFA"), QStringLiteral("Tariffa Piena"),
+                                          QStringLiteral("PAROLA"), QStringLiteral("INGLESE"),
+                                          QStringLiteral("ITALIANO"), Money::parse("0,1080")});
+    lines().setValue(QStringLiteral("QUANTITA"), Money(10000));
+    lines().post();
+    ASSERT_TRUE(controller->save());
+    EXPECT_TRUE(lines().value(QStringLiteral("COSTI")).toString().contains(QStringLiteral("0,108 a parola")));
+    // The description a quote got when rates were cut to two decimals.
+    run("UPDATE PREVPROD SET COSTI = REPLACE(COSTI, '0,108 a parola', '0,11 a parola')");
+    ASSERT_TRUE(controller->search({true, {}, false, {}, {}, {}, QDate::currentDate().year()}));
+    ASSERT_TRUE(lines().value(QStringLiteral("COSTI")).toString().contains(QStringLiteral("0,11 a parola")));
+
+    const reports::Document doc = quoteDocument(quotePrintData(data()));
+    ASSERT_GE(doc.pages.size(), 2u);
+    EXPECT_TRUE(doc.pages[1].contains(QStringLiteral("Tariffa No-match: \u20AC  0,108 a parola")));
+    EXPECT_TRUE(doc.pages[1].contains(QStringLiteral("Costo: \u20AC  1.080,00")));
+    EXPECT_FALSE(doc.pages[1].contains(QStringLiteral("0,11")));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTextBrowser>
 
 namespace versatio::sales {
@@ -66,6 +67,18 @@ TEST_F(TPreventiviFormTest, WritesAPricedQuoteAndRefusesToCloseWhileEditing)
     EXPECT_TRUE(form.findChild<QTextBrowser *>(QStringLiteral("COSTI"))->toPlainText().contains(
         QStringLiteral("180,00")));
     EXPECT_EQ(c.header().value(QStringLiteral("TOTALE")).toMoney(), Money(180));
+    // The rate with its own decimals; a layout line's kind by its name, not its code.
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("TARIFFA"))->text(), QStringLiteral("0,12"));
+    c.lines().append();
+    c.lines().setValue(QStringLiteral("TIPO"), QStringLiteral("Z"));
+    c.lines().post();
+    const QAbstractItemModel *lineGrid = nullptr;
+    for (const QTableView *v : form.findChildren<QTableView *>())
+        if (v->model() && v->model()->headerData(1, Qt::Horizontal).toString() == QLatin1String("Tipo"))
+            lineGrid = v->model();
+    ASSERT_NE(lineGrid, nullptr);
+    EXPECT_EQ(lineGrid->index(1, 1).data().toString(), QStringLiteral("Impaginazione"));
+    EXPECT_EQ(lineGrid->index(0, 1).data().toString(), QStringLiteral("Traduzione"));
     EXPECT_FALSE(form.mayClose());
     EXPECT_EQ(prompter.last().text, QStringLiteral("Salvare o annulla le modifiche apportate!"));
 
