@@ -1,29 +1,51 @@
 // How long a person waits for the first windows on a demo database:
-//   bench_open_windows DIR [RUNS]
+//   bench_open_windows DIR [RUNS] [schede]
 // DIR holds Database/RidoDE.GDB (versatio-admin create DIR --demo large ...).
-// Times the connection of the data module, the customers window (its list up
-// to the first rows shown) and the quotes window (its opening search up to the
-// first rows shown), each the median of RUNS openings (default 5).
+// Times, each the median of RUNS (default 5): the start-up to the main window
+// (splash aside), the connection of the data module, the customers window, the
+// quotes window and its search of the year, the export of a year's quotes, the
+// job cards window and its searches by year and by customer. Each list counts
+// the rows of its own grid once shown, and is set beside isql-fb reading the
+// same statement and as many rows (SET ROWCOUNT), in the same run.
+// With "schede" only the job cards window is opened (for its peak memory).
+// The peak memory of the process is printed last.
+#include "app/LoginController.h"
 #include "app/SharedDatasets.h"
 #include "app/TData.h"
+#include "app/TMainForm.h"
+#include "app/Windows.h"
+#include "core/Dates.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "masterdata/codes/CodeTableWindows.h"
+#include "masterdata/parties/PartyWindows.h"
 #include "masterdata/parties/TClientiForm.h"
+#include "sales/jobcards/JobCardWindows.h"
+#include "sales/jobcards/TSchedeForm.h"
+#include "sales/quotes/QuoteWindows.h"
 #include "sales/quotes/QuotesController.h"
 #include "sales/quotes/TPreventiviForm.h"
+#include "ui/DatasetModel.h"
 #include "ui/Prompter.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace versatio;
@@ -31,13 +53,15 @@ using namespace versatio;
 namespace {
 
 // Whatever a window would show goes to stderr: the times must come from
-// windows that opened without a message.
+// windows that opened without a message (a notice such as "Operazione
+// eseguita!" is expected and not counted).
 class ConsolePrompter : public ui::Prompter {
 public:
     int shown = 0;
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
+    void message(const QString &text, const QString &caption, ui::MessageIcon icon) override
     {
-        ++shown;
+        if (icon != ui::MessageIcon::Information)
+            ++shown;
         std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
     }
     bool question(const QString &text, const QString &) override
@@ -55,13 +79,13 @@ public:
 struct Timing {
     double medianMs = 0;
     double maxMs = 0;
-    int rows = 0;   // rows the window's list shows once opened
+    int rows = -1;   // rows the list itself shows once opened (-1: no list)
 };
 
 Timing measure(int runs, const std::function<int()> &open)
 {
     std::vector<double> t;
-    int rows = 0;
+    int rows = -1;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -72,14 +96,169 @@ Timing measure(int runs, const std::function<int()> &open)
     return {t[t.size() / 2], t.back(), rows};
 }
 
-void print(const char *what, const Timing &t)
+// The statement a list ran, with its parameters written as literals, for isql.
+struct ListStatement {
+    QString sql;
+    int rows = 0;
+};
+
+QString literal(const db::Value &v)
 {
-    std::printf("%-44s mediana %8.1f ms   massimo %8.1f ms   righe mostrate %d\n", what, t.medianMs, t.maxMs, t.rows);
+    switch (v.kind()) {
+    case db::Value::Kind::Null:
+        return QStringLiteral("NULL");
+    case db::Value::Kind::Int:
+    case db::Value::Kind::Money:
+        return v.toString();
+    case db::Value::Kind::Date:
+        return QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate));
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+ListStatement statementOf(const db::Dataset &ds)
+{
+    QString sql = ds.selectSql();
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
+    // Longest names first, so that :ANNO never eats the start of :ANNOX.
+    QStringList names;
+    for (auto it = param.globalMatch(sql); it.hasNext();)
+        names << it.next().captured(1);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &n : names)
+        sql.replace(QLatin1Char(':') + n, literal(ds.param(n)));
+    return {sql, ds.rowCount()};
+}
+
+struct IsqlTiming {
+    double medianMs = -1;
+    QString error;
+};
+
+// isql-fb reading the same statement and stopping after the same rows, RUNS
+// times in one session (the first run warms it as the window's first did).
+IsqlTiming isql(const QString &database, const ListStatement &list, int runs)
+{
+    QString script = QStringLiteral("SET BLOB ALL;\nSET ROWCOUNT %1;\nSET STATS ON;\n").arg(std::max(list.rows, 1));
+    for (int i = 0; i < runs; ++i)
+        script += list.sql + QStringLiteral(";\n");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The same in-process engine settings as the bench (FIREBIRD is set for it).
+    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                        db::administratorPassword(), QStringLiteral("-q"), database});
+    if (!p.waitForStarted(5000))
+        return {-1, QStringLiteral("isql-fb non avviato")};
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(600000);
+    const QString out = QString::fromUtf8(p.readAll());
+    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+) sec"));
+    std::vector<double> t;
+    for (auto it = elapsed.globalMatch(out); it.hasNext();)
+        t.push_back(it.next().captured(1).toDouble() * 1000.0);
+    if (t.empty())
+        return {-1, out.right(400)};
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], {}};
+}
+
+void print(const char *what, const Timing &t, const std::optional<IsqlTiming> &reference = std::nullopt)
+{
+    std::printf("%-48s mediana %8.1f ms   massimo %8.1f ms", what, t.medianMs, t.maxMs);
+    if (t.rows >= 0)
+        std::printf("   righe mostrate %5d", t.rows);
+    if (reference) {
+        if (reference->medianMs >= 0)
+            std::printf("   isql %7.1f ms (x%.2f)", reference->medianMs,
+                        reference->medianMs > 0 ? t.medianMs / reference->medianMs : 0.0);
+        else
+            std::printf("   isql: %s", qPrintable(reference->error.simplified()));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 int shownRows(QTableView *view)
 {
     return view && view->model() ? view->model()->rowCount() : 0;
+}
+
+// The rows of a window's own list: the grid over `list` (a window has other grids).
+int shownRows(QWidget *window, const db::Dataset &list)
+{
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        const auto *model = qobject_cast<const ui::DatasetModel *>(view->model());
+        if (model && &model->dataset() == &list)
+            return shownRows(view);
+    }
+    return -1;
+}
+
+double peakMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// The customer with the most job cards in `year`: the heaviest search by customer.
+std::int64_t busiestCustomer(app::TData &data, int year)
+{
+    db::Transaction tr(data.database(), QStringLiteral("BenchTR"), db::Isolation::ReadCommitted);
+    const YearRange range = yearRange(year);
+    db::Statement st(tr, QStringLiteral("SELECT FIRST 1 IDCLIENTE FROM SCHEDE WHERE DATAINIZIO >= :F AND DATAINIZIO < :N "
+                                        "GROUP BY IDCLIENTE ORDER BY COUNT(*) DESC"));
+    st.bind(QStringLiteral("F"), range.first).bind(QStringLiteral("N"), range.next);
+    const std::int64_t id = st.scalar().toInt();
+    tr.rollback();
+    return id;
+}
+
+// The job cards window, opened and searched by year and by customer.
+void benchJobCards(app::TData &data, ui::Prompter &prompter, const QString &database, int runs)
+{
+    const int year = QDate::currentDate().year();
+    std::optional<ListStatement> opening;
+    const Timing open = measure(runs, [&] {
+        sales::TSchedeForm form(data, prompter);
+        form.show();
+        QApplication::processEvents();
+        opening = statementOf(form.controller().cards());
+        return shownRows(&form, form.controller().cards());
+    });
+    sales::TSchedeForm form(data, prompter);
+    form.show();
+    QApplication::processEvents();
+    sales::JobCardCriteria byYear;
+    byYear.year = year - 1;
+    std::optional<ListStatement> yearList, customerList;
+    const Timing searchYear = measure(runs, [&] {
+        form.controller().search(byYear);
+        QApplication::processEvents();
+        yearList = statementOf(form.controller().cards());
+        return shownRows(&form, form.controller().cards());
+    });
+    sales::JobCardCriteria byCustomer;
+    byCustomer.year = year;
+    byCustomer.listaCompleta = false;
+    byCustomer.idCliente = busiestCustomer(data, year);
+    const Timing searchCustomer = measure(runs, [&] {
+        form.controller().search(byCustomer);
+        QApplication::processEvents();
+        customerList = statementOf(form.controller().cards());
+        return shownRows(&form, form.controller().cards());
+    });
+    print("Finestra Schede (apertura, prime righe)", open, isql(database, *opening, runs));
+    print(qPrintable(QStringLiteral("Ricerca schede per anno (%1)").arg(byYear.year)), searchYear,
+          isql(database, *yearList, runs));
+    print(qPrintable(QStringLiteral("Ricerca schede per cliente (%1, %2)").arg(*byCustomer.idCliente).arg(year)),
+          searchCustomer, isql(database, *customerList, runs));
 }
 
 } // namespace
@@ -91,7 +270,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "Uso: %s CARTELLA [PROVE]\n", argv[0]);
+        std::fprintf(stderr, "Uso: %s CARTELLA [PROVE] [schede]\n", argv[0]);
         return 2;
     }
     const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
@@ -100,17 +279,46 @@ int main(int argc, char **argv)
         return 1;
     }
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
+    const bool jobCardsOnly = args.size() > 3 && args.at(3) == QLatin1String("schede");
     db::ConnectionSettings settings;
     settings.database = QFileInfo(path).absoluteFilePath();
     settings.embedded = true;
     settings.password = db::administratorPassword();
     ConsolePrompter prompter;
+    std::printf("Database: %s\n", qPrintable(settings.database));
+
+    if (jobCardsOnly) {
+        app::TData data(settings);
+        data.connectDatabase();
+        benchJobCards(data, prompter, settings.database, runs);
+        std::printf("Memoria massima del processo: %.1f MiB\n", peakMemoryMiB());
+        return prompter.shown > 0 ? 1 : 0;
+    }
+
+    // Start-up as the program does it, splash aside: data module, login panel, main window.
+    app::addWindowRegistration(&masterdata::registerCodeTableWindows);
+    app::addWindowRegistration(&masterdata::registerPartyWindows);
+    app::addWindowRegistration(&sales::registerQuoteWindows);
+    app::addWindowRegistration(&sales::registerJobCardWindows);
+    const Timing startup = measure(runs, [&] {
+        app::TData data(settings);
+        data.connectDatabase();
+        app::LoginController login(data.dataset(QStringLiteral("Utenti")), prompter);
+        app::TMainForm main(QStringLiteral("bench"), login);
+        app::registerWindows(main, data, prompter);
+        main.resize(1280, 900);
+        main.show();
+        QApplication::processEvents();
+        return -1;
+    });
+    print("Avvio fino alla finestra principale", startup);
 
     const Timing connect = measure(runs, [&] {
         app::TData data(settings);
         data.connectDatabase();
-        return data.dataset(QStringLiteral("ClientiList")).rowCount();
+        return -1;
     });
+    print("Connessione e liste condivise (TData)", connect);
 
     app::TData data(settings);
     data.connectDatabase();
@@ -120,28 +328,38 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         return shownRows(form.list());
     });
+    print("Finestra Clienti (lista, prime righe)", customers);
+
+    std::optional<ListStatement> quoteList;
     const Timing quotes = measure(runs, [&] {
         sales::TPreventiviForm form(data, prompter, {});
         form.show();
         QApplication::processEvents();
-        return shownRows(form.findChild<QTableView *>());
+        quoteList = statementOf(form.controller().header());
+        return shownRows(&form, form.controller().header());
     });
-    // The same search on the whole list of a year, without the window.
+    print("Finestra Preventivi (ricerca all'apertura)", quotes, isql(settings.database, *quoteList, runs));
+
+    sales::QuotesController controller(data, prompter);
+    sales::QuoteSearch all;
+    all.anno = QDate::currentDate().year();
     const Timing quoteSearch = measure(runs, [&] {
-        sales::QuotesController controller(data, prompter);
-        sales::QuoteSearch all;
-        all.anno = QDate::currentDate().year();
         controller.search(all);
         return controller.header().rowCount();
     });
-
-    std::printf("Database: %s\n", qPrintable(settings.database));
-    print("Connessione e liste condivise (TData)", connect);
-    print("Finestra Clienti (lista, prime righe)", customers);
-    print("Finestra Preventivi (ricerca all'apertura)", quotes);
     print("Ricerca preventivi dell'anno (controller)", quoteSearch);
+    QTemporaryDir folder;
+    const Timing quoteExport = measure(runs, [&] {
+        controller.search(all);
+        controller.exportList(folder.filePath(QStringLiteral("preventivi.xlsx")));
+        return controller.header().rowCount();
+    });
+    print("Esportazione preventivi dell'anno (xlsx)", quoteExport);
+
+    benchJobCards(data, prompter, settings.database, runs);
+
     // Where the time of a re-read of the shared lists goes (each opening
-    // window re-reads them): one line per list slower than 50 ms.
+    // window re-reads them): one line per list slower than 20 ms.
     for (const app::SharedDatasetDefinition &d : app::sharedDatasetCatalogue()) {
         if (!d.openAtConnection)
             continue;
@@ -151,9 +369,10 @@ int main(int argc, char **argv)
             ds.open();
             return ds.rowCount();
         });
-        if (t.medianMs >= 50)
+        if (t.medianMs >= 20)
             print(qPrintable(QStringLiteral("  lista condivisa ") + d.name), t);
     }
+    std::printf("Memoria massima del processo: %.1f MiB\n", peakMemoryMiB());
     if (prompter.shown > 0)
         std::printf("ATTENZIONE: %d messaggi mostrati durante le aperture\n", prompter.shown);
     return prompter.shown > 0 ? 1 : 0;

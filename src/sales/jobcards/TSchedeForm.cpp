@@ -1,5 +1,6 @@
 #include "sales/jobcards/TSchedeForm.h"
 
+#include "app/Pickers.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "masterdata/codes/TGetListinoForm.h"
@@ -12,6 +13,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 #include "ui/Prompter.h"
+#include "ui/SearchPicker.h"
 
 #include "app/MailHandOff.h"
 
@@ -90,13 +92,6 @@ TSchedeForm::TSchedeForm(app::TData &dataModule, ui::Prompter &prompter, QWidget
     setObjectName(QStringLiteral("TSchedeForm"));
     setWindowTitle(QStringLiteral("Gestione Schede"));
     db::Transaction &clientiTR = m_data.transaction(QStringLiteral("ClientiTR"));
-    m_customers = std::make_unique<Dataset>(clientiTR, QStringLiteral("ClientiSchede"));
-    m_customers->setSelectSql(QStringLiteral("SELECT IDCLIENTE, RAGIONE, NOME, CODICECLIENTE FROM CLIENTI ORDER BY RAGIONE, NOME"));
-    m_customers->setReadOnly(true);
-    m_translatorsAll = std::make_unique<Dataset>(clientiTR, QStringLiteral("TraduttoriTutti"));
-    m_translatorsAll->setSelectSql(QStringLiteral("SELECT IDTRADUTTORE, COGNOME || ' ' || COALESCE(NOME, '') AS RAGNOM "
-                                                  "FROM TRADUTTORI ORDER BY COGNOME, NOME"));
-    m_translatorsAll->setReadOnly(true);
     m_contacts = std::make_unique<Dataset>(clientiTR, QStringLiteral("ReferentiScheda"));
     m_contacts->setSelectSql(QStringLiteral("SELECT * FROM REFERENTI WHERE IDCLIENTE = :IDCLIENTE ORDER BY NOMINATIVO"));
     m_contacts->setReadOnly(true);
@@ -108,8 +103,6 @@ TSchedeForm::TSchedeForm(app::TData &dataModule, ui::Prompter &prompter, QWidget
                                    w->setFocus();
                            }});
     m_controller->open(QDate::currentDate().year());
-    m_customers->open();
-    m_translatorsAll->open();
     m_contacts->open();
 
     Pages = new QStackedWidget(this);
@@ -215,16 +208,20 @@ QWidget *TSchedeForm::buildArchivePage()
     };
 
     check(QStringLiteral("Cliente"), QStringLiteral("Cliente:"), 0, 0);
-    m_customer = new ui::LookupComboBox(box);
-    m_customer->setLookup(m_customers.get(), QStringLiteral("RAGIONE"), QStringLiteral("IDCLIENTE"));
+    // Customers, translators and graphic designers are searched as the user types.
+    auto picker = [&](const QString &name, ui::PickerSource source) {
+        auto *p = new ui::SearchPicker(box);
+        p->setObjectName(name);
+        p->setSource(m_data.transaction(QStringLiteral("ClientiTR")), std::move(source));
+        return p;
+    };
+    m_customer = picker(QStringLiteral("ClienteRicerca"), app::customerPicker());
     g->addWidget(m_customer, 0, 1);
     check(QStringLiteral("Traduttore"), QStringLiteral("Traduttore:"), 1, 0);
-    m_translator = new ui::LookupComboBox(box);
-    m_translator->setLookup(m_translatorsAll.get(), QStringLiteral("RAGNOM"), QStringLiteral("IDTRADUTTORE"));
+    m_translator = picker(QStringLiteral("TraduttoreRicerca"), app::translatorPicker());
     g->addWidget(m_translator, 1, 1);
     check(QStringLiteral("Grafico"), QStringLiteral("Grafico:"), 2, 0);
-    m_designer = new ui::LookupComboBox(box);
-    m_designer->setLookup(&m_controller->designers(), QStringLiteral("RAGNOM"), QStringLiteral("IDGRAFICO"));
+    m_designer = picker(QStringLiteral("GraficoRicerca"), app::designerPicker());
     g->addWidget(m_designer, 2, 1);
     check(QStringLiteral("Stato"), QStringLiteral("Stato Scheda:"), 3, 0);
     m_stato = new QComboBox(box);
@@ -339,8 +336,8 @@ JobCardCriteria TSchedeForm::criteria() const
     c.year = m_year->currentText().toInt();
     c.listaCompleta = m_listaCompleta->isChecked();
     auto on = [this](const char *key) { return m_checks.value(QString::fromLatin1(key))->isChecked(); };
-    auto key = [](ui::LookupComboBox *combo) -> std::optional<std::int64_t> {
-        const db::Value v = combo->currentKey();
+    auto key = [](ui::SearchPicker *picker) -> std::optional<std::int64_t> {
+        const db::Value v = picker->currentKey();
         if (v.isNull())
             return std::int64_t{-1}; // ticked with nothing chosen: finds nothing
         return v.toInt();
@@ -397,10 +394,10 @@ QWidget *TSchedeForm::buildCardPage()
     bindPick(stato, cards, QStringLiteral("STATO"), {QStringLiteral("APERTO"), QStringLiteral("CHIUSO")});
     put(QStringLiteral("Stato:"), stato, 2);
     ++row;
-    auto *customer = new ui::LookupComboBox(header);
+    auto *customer = new ui::SearchPicker(header);
     customer->setObjectName(QStringLiteral("IDCLIENTE"));
-    customer->setLookup(m_customers.get(), QStringLiteral("RAGIONE"), QStringLiteral("IDCLIENTE"));
-    m_cardBinder->bindLookup(customer, QStringLiteral("IDCLIENTE"));
+    customer->setSource(m_data.transaction(QStringLiteral("ClientiTR")), app::customerPicker());
+    m_cardBinder->bindPicker(customer, QStringLiteral("IDCLIENTE"));
     m_fields.insert(QStringLiteral("IDCLIENTE"), customer);
     put(QStringLiteral("Cliente:"), customer, 0);
     put(QStringLiteral("Data Inizio:"), date(*m_cardBinder, QStringLiteral("DATAINIZIO")), 1);

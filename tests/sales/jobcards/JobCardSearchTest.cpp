@@ -10,8 +10,10 @@ TEST(JobCardSearch, ConditionsAndParameters)
     c.year = 2024;
     auto q = buildJobCardSearch(c);
     ASSERT_TRUE(q);
-    EXPECT_EQ(q->sql, "SELECT * FROM SCHEDE WHERE EXTRACT(YEAR FROM DATAINIZIO) = :ANNO ORDER BY CODICECLIENTE, "
-                      "CODICENUMERICO, TIPOOPERAZIONE, PROGRESSIVO");
+    EXPECT_EQ(q->sql, "SELECT * FROM SCHEDE WHERE DATAINIZIO >= :PRIMO AND DATAINIZIO < :PROSSIMO ORDER BY "
+                      "CODICECLIENTE, CODICENUMERICO, TIPOOPERAZIONE, PROGRESSIVO");
+    EXPECT_EQ(q->params.value("PRIMO").toDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(q->params.value("PROSSIMO").toDate(), QDate(2025, 1, 1));
 
     c.listaCompleta = false;
     c.idCliente = 42;
@@ -21,11 +23,12 @@ TEST(JobCardSearch, ConditionsAndParameters)
     c.feeState = "TRADUTTORI SENZA COMPENSI";
     q = buildJobCardSearch(c);
     ASSERT_TRUE(q);
+    // Conditions on the elements ask for one element that meets them all.
     EXPECT_EQ(q->sql,
-              "SELECT DISTINCT S.* FROM SCHEDE S LEFT JOIN ELEMENTISCHEDA ES ON S.IDSCHEDA = ES.IDSCHEDA WHERE "
-              "S.IDCLIENTE = :IDCLIENTE and S.DATAINIZIO >= :ORDINEINIZIO and S.DATACONSEGNA <= :ORDINEFINE and "
-              "(ES.COMPENSIGENERATI = 'G' OR ES.COMPENSIGENERATI = 'NO') and S.FATTURATO = 'NO' and "
-              "ES.FINETRADUTTORE = :TRADINIZIO AND EXTRACT(YEAR FROM S.DATAINIZIO) = :ANNO ORDER BY "
+              "SELECT S.* FROM SCHEDE S WHERE S.IDCLIENTE = :IDCLIENTE and S.DATAINIZIO >= :ORDINEINIZIO and "
+              "S.DATACONSEGNA <= :ORDINEFINE and S.FATTURATO = 'NO' and EXISTS (SELECT 1 FROM ELEMENTISCHEDA ES "
+              "WHERE ES.IDSCHEDA = S.IDSCHEDA AND (ES.COMPENSIGENERATI = 'G' OR ES.COMPENSIGENERATI = 'NO') and "
+              "ES.FINETRADUTTORE = :TRADINIZIO) AND S.DATAINIZIO >= :PRIMO AND S.DATAINIZIO < :PROSSIMO ORDER BY "
               "S.CODICECLIENTE, S.CODICENUMERICO, S.TIPOOPERAZIONE, S.PROGRESSIVO");
     EXPECT_EQ(q->params.value("ORDINEFINE").toDate(), QDate(2024, 6, 30));
     EXPECT_EQ(q->params.value("TRADINIZIO").toDate(), QDate(2024, 2, 1));
