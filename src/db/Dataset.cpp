@@ -59,7 +59,9 @@ void Dataset::setSelectSql(const QString &sql)
     if (isOpen())
         close();
     m_selectSql = sql;
-    m_cursor.reset();
+    // The same statement again (a search repeated) keeps its prepared cursor.
+    if (m_cursor && m_cursor->sql() != sql)
+        m_cursor.reset();
 }
 
 void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields)

@@ -54,9 +54,11 @@ JobCardsController::JobCardsController(app::TData &data, ui::Prompter &prompter,
                      + d.value(row, QStringLiteral("NOME")).toString());
     };
     m_translators = std::make_unique<Dataset>(clientiTR, QStringLiteral("TraduttoriSchede"));
+    // The columns the drop-down shows: a pair may have a couple of hundred translators.
     m_translators->setSelectSql(QStringLiteral(
-        "SELECT T.* FROM TRADUTTORI T, LINGUETRADUTTORI LT WHERE T.IDTRADUTTORE = LT.IDTRADUTTORE AND "
-        "(LT.LINGUAS = :ls1 AND LT.LINGUAT = :lt1) AND T.ATTIVO = 'SI' ORDER BY T.COGNOME, T.NOME"));
+        "SELECT T.IDTRADUTTORE, T.COGNOME, T.NOME FROM TRADUTTORI T, LINGUETRADUTTORI LT WHERE "
+        "T.IDTRADUTTORE = LT.IDTRADUTTORE AND (LT.LINGUAS = :ls1 AND LT.LINGUAT = :lt1) AND T.ATTIVO = 'SI' "
+        "ORDER BY T.COGNOME, T.NOME"));
     m_translators->setReadOnly(true);
     m_translators->addCalculatedField(QStringLiteral("RAGNOM"), ragNom);
     m_designers = std::make_unique<Dataset>(clientiTR, QStringLiteral("GraficiSchede"));

@@ -34,6 +34,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace versatio::sales {
@@ -66,6 +67,16 @@ void bindPick(QComboBox *combo, Dataset &ds, const QString &field, const QString
             ds.setValue(field, combo->currentText());
     });
     load();
+}
+
+// The columns as wide as their titles and the rows on screen; a long text
+// (a description) no wider than `widest`.
+void fitColumns(QTableView *grid, int widest = 180)
+{
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::min(grid->columnWidth(c) + 8, widest));
+    }
 }
 
 QTableView *makeGrid(QWidget *parent, ui::DatasetModel *model)
@@ -269,17 +280,18 @@ QWidget *TSchedeForm::buildArchivePage()
     connect(cerca, &QPushButton::clicked, this, [this] { m_controller->search(criteria()); });
     v->addWidget(box);
 
+    // Every column as wide as its title and the rows shown (fitColumns).
     auto *model = new ui::DatasetModel(
         m_controller->cards(),
-        {ui::GridColumn(QStringLiteral("DESCRIZIONE")).sized(220), ui::GridColumn(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")).sized(160),
-         ui::GridColumn(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")).sized(140),
-         ui::GridColumn(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")).sized(80),
-         ui::GridColumn(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")).sized(90),
-         ui::GridColumn(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(80),
-         ui::GridColumn(QStringLiteral("STATO")).sized(65), ui::GridColumn(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")).sized(70),
-         ui::GridColumn(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")).sized(75),
-         ui::GridColumn(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")).sized(95),
-         ui::GridColumn(QStringLiteral("FATTURATO")).sized(75), ui::GridColumn(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")).sized(90),
+        {ui::GridColumn(QStringLiteral("DESCRIZIONE")), ui::GridColumn(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")),
+         ui::GridColumn(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")),
+         ui::GridColumn(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")),
+         ui::GridColumn(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")),
+         ui::GridColumn(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")),
+         ui::GridColumn(QStringLiteral("STATO")), ui::GridColumn(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")),
+         ui::GridColumn(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")),
+         ui::GridColumn(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")),
+         ui::GridColumn(QStringLiteral("FATTURATO")), ui::GridColumn(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")),
          ui::GridColumn(QStringLiteral("OMAGGIOCALC"), QStringLiteral("OMAGGIO"))},
         page);
     model->setReadOnly(true);
@@ -301,6 +313,13 @@ QWidget *TSchedeForm::buildArchivePage()
     m_grid = makeGrid(page, model);
     m_grid->setObjectName(QStringLiteral("GrigliaSchede"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // No column takes the spare width: it stays at the right, after the last one.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    fitColumns(m_grid);
+    // Each search brings other rows: the columns follow them once they are laid out.
+    connect(&m_controller->cards(), &Dataset::rowsReset, m_grid, [grid = m_grid] {
+        QTimer::singleShot(0, grid, [grid] { fitColumns(grid); });
+    });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { showPage(Page::Card); });
     v->addWidget(m_grid, 1);
 
