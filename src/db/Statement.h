@@ -53,9 +53,7 @@ public:
 
     // Rows changed by the last insert/update/delete.
     int affectedRows() const;
-
-    // The engine's access plan ("PLAN (C ORDER IX_...)"), to check that a
-    // list is read through an index.
+    // The engine's access plan, e.g. "PLAN (CLIENTI INDEX (IX_CLIENTI_RAGIONE_AI))".
     QString plan() const;
 
     const std::vector<Column> &columns() const;

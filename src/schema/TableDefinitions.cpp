@@ -199,7 +199,8 @@ std::vector<TableDefinition> buildTables()
                   index("IX_CLIENTI_CODICE", {"CODICECLIENTE", "CODICENUMERICO"}),
                   index("IX_CLIENTI_SOTTOCONTO", {"SOTTOCONTO"}),
                   anyCaseIndex("IX_CLIENTI_RAGIONE_AI", "RAGIONE"),
-                  anyCaseIndex("IX_CLIENTI_CODICE_AI", "CODICECLIENTE")},
+                  anyCaseIndex("IX_CLIENTI_CODICE_AI", "CODICECLIENTE"),
+                  anyCaseIndex("IX_CLIENTI_PIVA_AI", "PIVA")},
                  {}});
 
     t.push_back({"REFERENTI",
@@ -292,7 +293,10 @@ std::vector<TableDefinition> buildTables()
                  {req("IDTRADUTTORE", "INTEGER"), req("LINGUAS", "VARCHAR(20)"), req("LINGUAT", "VARCHAR(20)")},
                  {"IDTRADUTTORE", "LINGUAS", "LINGUAT"}, {},
                  {cascade("FK_LINGUETRADUTTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
-                 {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"})}, {}});
+                 {index("IX_LINGUETRADUTTORI_COPPIA", {"LINGUAS", "LINGUAT"}),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_S_AI", "LINGUAS"),
+                  anyCaseIndex("IX_LINGUETRADUTTORI_T_AI", "LINGUAT")},
+                 {}});
 
     t.push_back({"SETTORI", {req("SETTORE", "VARCHAR(50)"), col("CAMPONOTE", Text)}, {"SETTORE"}, {}, {}, {}, {}});
 
@@ -300,7 +304,9 @@ std::vector<TableDefinition> buildTables()
                  {req("IDTRADUTTORE", "INTEGER"), req("SETTORE", "VARCHAR(50)")},
                  {"IDTRADUTTORE", "SETTORE"}, {},
                  {cascade("FK_TRADUTTORISETTORI_TRAD", {"IDTRADUTTORE"}, "TRADUTTORI", {"IDTRADUTTORE"})},
-                 {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"})}, {}});
+                 {index("IX_TRADUTTORISETTORI_SETTORE", {"SETTORE"}),
+                  anyCaseIndex("IX_TRADUTTORISETTORI_SET_AI", "SETTORE")},
+                 {}});
 
     t.push_back({"CATEGORIEFISCALI",
                  {

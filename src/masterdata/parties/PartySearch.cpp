@@ -8,8 +8,6 @@ namespace versatio::masterdata {
 
 namespace {
 
-const QString kContains = QStringLiteral(" LIKE :%1 ESCAPE '\\'");
-
 SearchQuery finish(const QString &whereSelect, const QStringList &terms,
                    QHash<QString, db::Value> params)
 {
@@ -32,15 +30,15 @@ SearchQuery customerSearch(const CustomerCriteria &c)
     QStringList terms;
     QHash<QString, db::Value> params;
     if (c.name) {
-        terms << QStringLiteral("RAGIONE STARTING WITH :RAGIONE");
+        terms << db::startsWithAnyCase(QStringLiteral("RAGIONE"), QStringLiteral("RAGIONE"));
         params.insert(QStringLiteral("RAGIONE"), *c.name);
     }
     if (c.code) {
-        terms << QStringLiteral("CODICECLIENTE = :CODICECLIENTE");
+        terms << db::equalsAnyCase(QStringLiteral("CODICECLIENTE"), QStringLiteral("CODICECLIENTE"));
         params.insert(QStringLiteral("CODICECLIENTE"), *c.code);
     }
     if (c.vatNumber) {
-        terms << QStringLiteral("PIVA STARTING WITH :PIVA");
+        terms << db::startsWithAnyCase(QStringLiteral("PIVA"), QStringLiteral("PIVA"));
         params.insert(QStringLiteral("PIVA"), *c.vatNumber);
     }
     return finish(QStringLiteral("SELECT * FROM CLIENTI WHERE %1 ORDER BY RAGIONE, NOME"), terms,
@@ -71,19 +69,19 @@ SearchQuery translatorSearch(const TranslatorCriteria &c)
     // Columns are qualified: with the language pairs joined in, IDTRADUTTORE
     // would otherwise be ambiguous.
     if (c.surname) {
-        terms << QStringLiteral("T.COGNOME STARTING WITH :COGNOME");
+        terms << db::startsWithAnyCase(QStringLiteral("T.COGNOME"), QStringLiteral("COGNOME"));
         params.insert(QStringLiteral("COGNOME"), *c.surname);
     }
     if (c.source) {
-        terms << QStringLiteral("LT.LINGUAS = :LINGUAS");
+        terms << db::equalsAnyCase(QStringLiteral("LT.LINGUAS"), QStringLiteral("LINGUAS"));
         params.insert(QStringLiteral("LINGUAS"), *c.source);
     }
     if (c.target) {
-        terms << QStringLiteral("LT.LINGUAT = :LINGUAT");
+        terms << db::equalsAnyCase(QStringLiteral("LT.LINGUAT"), QStringLiteral("LINGUAT"));
         params.insert(QStringLiteral("LINGUAT"), *c.target);
     }
     if (c.specialisation) {
-        terms << QStringLiteral("T.SPECIALIZZAZIONE") + kContains.arg(QStringLiteral("SPECIALIZZAZIONE"));
+        terms << db::containsAnyCase(QStringLiteral("T.SPECIALIZZAZIONE"), QStringLiteral("SPECIALIZZAZIONE"));
         params.insert(QStringLiteral("SPECIALIZZAZIONE"), db::containsPattern(*c.specialisation));
     }
     if (c.active) {
@@ -91,12 +89,12 @@ SearchQuery translatorSearch(const TranslatorCriteria &c)
         params.insert(QStringLiteral("ATTIVO"), QString::fromLatin1(*c.active ? "SI" : "NO"));
     }
     if (c.city) {
-        terms << QStringLiteral("T.CITTA") + kContains.arg(QStringLiteral("CITTA"));
+        terms << db::containsAnyCase(QStringLiteral("T.CITTA"), QStringLiteral("CITTA"));
         params.insert(QStringLiteral("CITTA"), db::containsPattern(*c.city));
     }
     if (c.sector) {
-        terms << QStringLiteral("T.IDTRADUTTORE IN (SELECT TS.IDTRADUTTORE FROM TRADUTTORISETTORI TS "
-                                "WHERE TS.SETTORE = :SETTORE)");
+        terms << QStringLiteral("T.IDTRADUTTORE IN (SELECT TS.IDTRADUTTORE FROM TRADUTTORISETTORI TS WHERE %1)")
+                     .arg(db::equalsAnyCase(QStringLiteral("TS.SETTORE"), QStringLiteral("SETTORE")));
         params.insert(QStringLiteral("SETTORE"), *c.sector);
     }
     const bool pairs = c.source || c.target;
@@ -114,11 +112,11 @@ SearchQuery designerSearch(const DesignerCriteria &c)
     QStringList terms;
     QHash<QString, db::Value> params;
     if (c.surname) {
-        terms << QStringLiteral("COGNOME STARTING WITH :COGNOME");
+        terms << db::startsWithAnyCase(QStringLiteral("COGNOME"), QStringLiteral("COGNOME"));
         params.insert(QStringLiteral("COGNOME"), *c.surname);
     }
     if (c.software) {
-        terms << QStringLiteral("SOFTWARE") + kContains.arg(QStringLiteral("SOFTWARE"));
+        terms << db::containsAnyCase(QStringLiteral("SOFTWARE"), QStringLiteral("SOFTWARE"));
         params.insert(QStringLiteral("SOFTWARE"), db::containsPattern(*c.software));
     }
     return finish(QStringLiteral("SELECT * FROM GRAFICI WHERE %1 ORDER BY COGNOME, NOME"), terms,

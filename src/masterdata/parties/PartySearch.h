@@ -9,8 +9,9 @@
 namespace versatio::masterdata {
 
 // The select a search window opens: typed texts go in as parameters, never
-// into the SQL text. `open` is false when no criterion was given and the
-// list must stay closed.
+// into the SQL text, and match regardless of case and accents ("acc" finds
+// "Acciai", "citta" finds "Città"). `open` is false when no criterion was
+// given and the list must stay closed.
 struct SearchQuery {
     QString sql;
     QHash<QString, db::Value> params;
@@ -21,7 +22,7 @@ struct SearchQuery {
 struct CustomerCriteria {
     bool fullList = true;                  // "Lista Completa"
     std::optional<QString> name;           // "Rag. Sociale": prefix of RAGIONE
-    std::optional<QString> code;           // "Codice Cliente:": CODICECLIENTE exactly
+    std::optional<QString> code;           // "Codice Cliente:": the whole CODICECLIENTE
     std::optional<QString> vatNumber;      // "Partita IVA:": prefix of PIVA
 };
 SearchQuery customerSearch(const CustomerCriteria &c);

@@ -7,6 +7,8 @@
 #include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/TReferentiForm.h"
 #include "reports/PreviewWindow.h"
+#include "ui/DatasetModel.h"
+#include "ui/EmptyResultNote.h"
 #include "ui/GridColumn.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
@@ -67,6 +69,7 @@ QWidget *TClientiForm::buildListPage()
                        ui::GridColumn(QStringLiteral("CODICENUMERICO"), QStringLiteral("NUMERO")).centred().sized(70),
                        ui::GridColumn(QStringLiteral("RAGIONE")).sized(300), ui::GridColumn(QStringLiteral("INDIRIZZO"))},
                       page);
+    new ui::EmptyResultNote(m_list, qobject_cast<ui::DatasetModel *>(m_list->model()));
     connect(m_list, &QTableView::doubleClicked, this, [this] { m_controller->showCard(); });
     layout->addWidget(m_list, 1);
 

@@ -6,6 +6,8 @@
 #include "masterdata/codes/TRateChoosers.h"
 #include "masterdata/parties/PartyFormKit.h"
 #include "reports/PreviewWindow.h"
+#include "ui/DatasetModel.h"
+#include "ui/EmptyResultNote.h"
 #include "ui/GridColumn.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
@@ -76,6 +78,7 @@ QWidget *TPersonForm::buildListPage()
                                 {ui::GridColumn(QStringLiteral("COGNOME")).sized(200),
                                  ui::GridColumn(QStringLiteral("NOME")).sized(160), ui::GridColumn(QStringLiteral("INDIRIZZO"))},
                                 page);
+    new ui::EmptyResultNote(list, qobject_cast<ui::DatasetModel *>(list->model()));
     connect(list, &QTableView::doubleClicked, this, [this] { m_controller->showCard(); });
     left->addWidget(list, 1);
     m_counter = new QLabel(page);

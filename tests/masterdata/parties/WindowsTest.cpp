@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace versatio;
@@ -72,6 +73,31 @@ TEST_F(PartyWindowsTest, CustomersWindowSwitchesPagesButtonsAndShowsAFailedSave)
     form.button(QStringLiteral("Annulla"))->click();
     EXPECT_TRUE(form.button(QStringLiteral("Salva"))->isHidden());
     EXPECT_TRUE(form.statusLine()->text().isEmpty());
+}
+
+TEST_F(PartyWindowsTest, AnEmptySearchSaysSoAndTypedCaseDoesNotMatter)
+{
+    exec("INSERT INTO CLIENTI (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, RAGIONE) "
+         "VALUES ('ACC', '01', 2001, 'Acciai Rossi S.r.l.')");
+    TClientiForm form(data(), prompter);
+    form.show();
+    QLabel *note = form.list()->viewport()->findChild<QLabel *>(QStringLiteral("NessunRisultato"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Nessun risultato"));
+    EXPECT_FALSE(note->isVisible());
+    form.searchPanel()->findChildren<QCheckBox *>().value(1)->setChecked(true);   // "Rag. Sociale"
+    auto *name = form.searchPanel()->findChildren<QLineEdit *>().value(0);
+    QTest::keyClicks(name, QStringLiteral("acc"));
+    form.searchPanel()->searchButton()->click();
+    EXPECT_EQ(form.list()->model()->rowCount(), 1);
+    EXPECT_FALSE(note->isVisible());
+    name->setText(QStringLiteral("nessuno così"));
+    form.searchPanel()->searchButton()->click();
+    EXPECT_EQ(form.list()->model()->rowCount(), 0);
+    EXPECT_TRUE(note->isVisible());
+    form.searchPanel()->fullList()->click();
+    form.searchPanel()->searchButton()->click();
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(PartyWindowsTest, TranslatorsWindowCountsRowsAndLocksDetailButtonsWhileBrowsing)

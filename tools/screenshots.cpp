@@ -1,0 +1,206 @@
+// Pictures of the windows a new user meets first, taken on a COPY of a demo
+// database (the tool edits a quote line without saving it):
+//   versatio_screenshots DIR OUTPUT_FOLDER [SUFFIX]
+// Run it under Xvfb (xvfb-run -a -s "-screen 0 1600x1000x24") so that the
+// windows are drawn as on a desktop. Writes, each with "-SUFFIX" when given:
+//   customers-search.png   the customers' list after searching "acc"
+//   translator-pairs.png   a translator's card with a language pair being chosen
+//   quote-page.png         a quote line priced at 0,1080 a word
+//   quote-print.pdf        the print of that quote (page 2 is the offer)
+//   jobcards-list.png      the job cards' archive
+#include "app/TData.h"
+#include "db/ConnectionSettings.h"
+#include "db/Dataset.h"
+#include "masterdata/parties/PartyFormKit.h"
+#include "masterdata/parties/TClientiForm.h"
+#include "masterdata/parties/TPersonForm.h"
+#include "reports/Output.h"
+#include "sales/jobcards/TSchedeForm.h"
+#include "sales/quotes/QuotePrint.h"
+#include "sales/quotes/QuotesController.h"
+#include "sales/quotes/TPreventiviForm.h"
+#include "ui/DatasetModel.h"
+#include "ui/Prompter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace versatio;
+
+namespace {
+
+// Messages go to the console: a picture must not wait for a click.
+class ConsolePrompter : public ui::Prompter {
+public:
+    void message(const QString &text, const QString &caption, ui::MessageIcon) override
+    {
+        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
+    }
+    bool question(const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "domanda: %s\n", qPrintable(text));
+        return false;
+    }
+    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QString g_folder;
+QString g_suffix;
+
+QString target(const QString &name, const QString &extension)
+{
+    return QDir(g_folder).filePath(name + (g_suffix.isEmpty() ? QString() : QLatin1Char('-') + g_suffix)
+                                   + QLatin1Char('.') + extension);
+}
+
+void save(QWidget &w, const QString &name)
+{
+    settle();
+    const QString path = target(name, QStringLiteral("png"));
+    if (w.grab().save(path))
+        std::printf("%s\n", qPrintable(path));
+    else
+        std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(path));
+}
+
+QTableView *viewOver(QWidget &w, const db::Dataset &dataset)
+{
+    for (QTableView *v : w.findChildren<QTableView *>())
+        if (auto *m = qobject_cast<ui::DatasetModel *>(v->model()); m && &m->dataset() == &dataset)
+            return v;
+    return nullptr;
+}
+
+void customers(app::TData &data, ui::Prompter &prompter)
+{
+    masterdata::TClientiForm form(data, prompter);
+    form.resize(1100, 700);
+    form.show();
+    settle();
+    masterdata::SearchPanel *search = form.searchPanel();
+    for (QCheckBox *box : search->findChildren<QCheckBox *>())
+        if (box->text() == QLatin1String("Rag. Sociale"))
+            box->click();
+    for (QLineEdit *e : search->findChildren<QLineEdit *>())
+        if (e->isEnabled()) {
+            e->setText(QStringLiteral("acc"));
+            break;
+        }
+    search->searchButton()->click();
+    save(form, QStringLiteral("customers-search"));
+}
+
+void translatorPairs(app::TData &data, ui::Prompter &prompter)
+{
+    masterdata::TTraduttoriForm form(data, prompter);
+    form.resize(1200, 760);
+    form.show();
+    settle();
+    masterdata::PersonRegisterController &c = form.controller();
+    c.showCard();
+    c.modify();
+    c.addPair();
+    settle();
+    if (QTableView *pairs = viewOver(form, c.pairs())) {
+        const QModelIndex cell = pairs->model()->index(c.pairs().currentRow(), 0);
+        pairs->setCurrentIndex(cell);
+        pairs->edit(cell);
+        settle();
+        if (auto *edit = qobject_cast<QLineEdit *>(pairs->indexWidget(cell)))
+            edit->setText(QStringLiteral("inglese"));
+    }
+    save(form, QStringLiteral("translator-pairs"));
+    c.cancel();
+}
+
+void quote(app::TData &data, ui::Prompter &prompter)
+{
+    sales::TPreventiviForm form(data, prompter, {});
+    form.resize(1400, 900);
+    form.show();
+    settle();
+    sales::QuotesController &c = form.controller();
+    db::Dataset &h = c.header();
+    db::Dataset &lines = c.lines();
+    // The first quote with a translation line.
+    for (int row = 0; h.moveTo(row); ++row) {
+        if (lines.isOpen() && !lines.isEmpty()
+            && lines.value(0, QStringLiteral("TIPO")).toString() == QLatin1String("Traduzione"))
+            break;
+    }
+    form.pages()->setCurrentIndex(1);
+    c.modify();
+    lines.first();
+    lines.edit();
+    lines.setValue(QStringLiteral("TARIFFA"), db::Value(Money::fromRaw(1080)));
+    lines.setValue(QStringLiteral("QUANTITA"), db::Value(Money(10000)));
+    lines.post();
+    save(form, QStringLiteral("quote-page"));
+    QString error;
+    const QString pdf = target(QStringLiteral("quote-print"), QStringLiteral("pdf"));
+    if (reports::writePdf(sales::quoteDocument(sales::quotePrintData(data)), pdf, &error))
+        std::printf("%s\n", qPrintable(pdf));
+    else
+        std::fprintf(stderr, "PDF non scritto: %s\n", qPrintable(error));
+    c.cancel();
+}
+
+void jobCards(app::TData &data, ui::Prompter &prompter)
+{
+    sales::TSchedeForm form(data, prompter);
+    form.resize(1400, 800);
+    form.show();
+    save(form, QStringLiteral("jobcards-list"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "Uso: %s CARTELLA_DEMO CARTELLA_IMMAGINI [SUFFISSO]\n", argv[0]);
+        return 2;
+    }
+    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
+        return 1;
+    }
+    g_folder = args.at(2);
+    g_suffix = args.size() > 3 ? args.at(3) : QString();
+    QDir().mkpath(g_folder);
+
+    db::ConnectionSettings settings;
+    settings.database = QFileInfo(path).absoluteFilePath();
+    settings.embedded = true;
+    settings.password = db::administratorPassword();
+    app::TData data(settings);
+    data.connectDatabase();
+    ConsolePrompter prompter;
+    customers(data, prompter);
+    translatorPairs(data, prompter);
+    quote(data, prompter);
+    jobCards(data, prompter);
+    return 0;
+}
