@@ -34,7 +34,6 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace versatio::sales {
@@ -68,6 +67,9 @@ void bindPick(QComboBox *combo, Dataset &ds, const QString &field, const QString
     });
     load();
 }
+
+// Rows looked at to size the list's columns: about a screenful.
+constexpr int kRowsMeasured = 30;
 
 // The columns as wide as their titles and the rows on screen; a long text
 // (a description) no wider than `widest`.
@@ -315,11 +317,11 @@ QWidget *TSchedeForm::buildArchivePage()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // No column takes the spare width: it stays at the right, after the last one.
     m_grid->horizontalHeader()->setStretchLastSection(false);
+    // Widths from about a screenful of rows, not from every row read.
+    m_grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
     fitColumns(m_grid);
-    // Each search brings other rows: the columns follow them once they are laid out.
-    connect(&m_controller->cards(), &Dataset::rowsReset, m_grid, [grid = m_grid] {
-        QTimer::singleShot(0, grid, [grid] { fitColumns(grid); });
-    });
+    // Each search brings other rows: the columns follow them before they are painted.
+    connect(&m_controller->cards(), &Dataset::rowsReset, m_grid, [grid = m_grid] { fitColumns(grid); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { showPage(Page::Card); });
     v->addWidget(m_grid, 1);
 

@@ -109,15 +109,29 @@ TEST_F(TSchedeFormTest, ListColumnsFitTheirTitlesAndRows)
     QApplication::processEvents();
     auto *grid = form.findChild<QTableView *>("GrigliaSchede");
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->model()->rowCount(), 1);
     const QFontMetrics cell(grid->font());
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-        const QString text = grid->model()->index(0, c).data().toString();
-        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << title.toStdString();
-        EXPECT_GT(grid->columnWidth(c), cell.horizontalAdvance(text)) << title.toStdString() << ": " << text.toStdString();
-    }
+    auto expectFitting = [&] {
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const QString text = grid->model()->index(0, c).data().toString();
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << title.toStdString();
+            // A long text within 180 pixels, the rest whole.
+            EXPECT_GE(grid->columnWidth(c), std::min(cell.horizontalAdvance(text) + 1, 180))
+                << title.toStdString() << ": " << text.toStdString();
+        }
+    };
+    expectFitting();
     EXPECT_FALSE(grid->horizontalHeader()->stretchLastSection());
+
+    // Another search with a longer customer name: the column follows it.
+    const int before = grid->columnWidth(1);
+    exec("UPDATE SCHEDE SET RAGIONECLIENTE = 'Traduzioni Tecniche S.r.l.'");
+    sales::JobCardCriteria all;
+    all.year = QDate::currentDate().year();
+    ASSERT_TRUE(form.controller().search(all));
+    expectFitting();
+    EXPECT_GT(grid->columnWidth(1), before);
 }
 
 TEST(TOpzStampaSchedeForm, FirstChoiceByDefault)
