@@ -6,7 +6,8 @@
 // quotes window and its search of the year, the export of a year's quotes, the
 // job cards window and its searches by year and by customer. Each list counts
 // the rows of its own grid once shown, and is set beside isql-fb reading the
-// same statement and as many rows (SET ROWCOUNT), in the same run.
+// same statement and as many rows (SET ROWCOUNT), in the same run, and beside
+// our data layer reading them without a window ("strato dati").
 // With "schede" only the job cards window is opened (for its peak memory).
 // The peak memory of the process is printed last.
 #include "app/LoginController.h"
@@ -15,6 +16,7 @@
 #include "app/TMainForm.h"
 #include "app/Windows.h"
 #include "core/Dates.h"
+#include "db/Connection.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
@@ -164,7 +166,27 @@ IsqlTiming isql(const QString &database, const ListStatement &list, int runs)
     return {t[t.size() / 2], {}};
 }
 
-void print(const char *what, const Timing &t, const std::optional<IsqlTiming> &reference = std::nullopt)
+// The same statement and rows read by our data layer alone (execute and
+// fetch, prepared once), beside isql: the part of the window's time that is
+// the database's.
+double ownRead(db::Connection &connection, const ListStatement &list, int runs)
+{
+    db::Transaction tr(connection, QStringLiteral("BenchTR"), db::Isolation::ReadCommitted);
+    db::Statement st(tr, list.sql);
+    const Timing t = measure(runs, [&] {
+        st.execute();
+        int rows = 0;
+        while (rows < std::max(list.rows, 1) && st.next())
+            ++rows;
+        st.closeCursor();
+        return rows;
+    });
+    tr.rollback();
+    return t.medianMs;
+}
+
+void print(const char *what, const Timing &t, const std::optional<IsqlTiming> &reference = std::nullopt,
+           double own = -1)
 {
     std::printf("%-48s mediana %8.1f ms   massimo %8.1f ms", what, t.medianMs, t.maxMs);
     if (t.rows >= 0)
@@ -176,6 +198,8 @@ void print(const char *what, const Timing &t, const std::optional<IsqlTiming> &r
         else
             std::printf("   isql: %s", qPrintable(reference->error.simplified()));
     }
+    if (own >= 0)
+        std::printf("   strato dati %6.1f ms", own);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -254,11 +278,12 @@ void benchJobCards(app::TData &data, ui::Prompter &prompter, const QString &data
         customerList = statementOf(form.controller().cards());
         return shownRows(&form, form.controller().cards());
     });
-    print("Finestra Schede (apertura, prime righe)", open, isql(database, *opening, runs));
+    db::Connection &c = data.database();
+    print("Finestra Schede (apertura, prime righe)", open, isql(database, *opening, runs), ownRead(c, *opening, runs));
     print(qPrintable(QStringLiteral("Ricerca schede per anno (%1)").arg(byYear.year)), searchYear,
-          isql(database, *yearList, runs));
+          isql(database, *yearList, runs), ownRead(c, *yearList, runs));
     print(qPrintable(QStringLiteral("Ricerca schede per cliente (%1, %2)").arg(*byCustomer.idCliente).arg(year)),
-          searchCustomer, isql(database, *customerList, runs));
+          searchCustomer, isql(database, *customerList, runs), ownRead(c, *customerList, runs));
 }
 
 } // namespace
@@ -338,7 +363,8 @@ int main(int argc, char **argv)
         quoteList = statementOf(form.controller().header());
         return shownRows(&form, form.controller().header());
     });
-    print("Finestra Preventivi (ricerca all'apertura)", quotes, isql(settings.database, *quoteList, runs));
+    print("Finestra Preventivi (ricerca all'apertura)", quotes, isql(settings.database, *quoteList, runs),
+          ownRead(data.database(), *quoteList, runs));
 
     sales::QuotesController controller(data, prompter);
     sales::QuoteSearch all;
