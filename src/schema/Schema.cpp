@@ -197,15 +197,35 @@ QString duplicateOf(db::Connection &connection, const QString &table, const QStr
     return found.join(QStringLiteral(", "));
 }
 
+// Tells the caller, before each change, how far the upgrade has come.
+struct Progress {
+    UpgradeProgress report;
+    int done = 0;
+    int total = 0;
+    void next()
+    {
+        // A change the first reading could not foresee (a column just added) still counts.
+        total = std::max(total, ++done);
+        if (report)
+            report(done, total);
+    }
+};
+
+bool needsKeyUpgrade(const DatabaseLayout &layout, const TableDefinition &t)
+{
+    return !t.upgradedPrimaryKey.isEmpty() && layout.columns.contains(t.name)
+           && layout.primaryKeys.value(t.name).columns != t.upgradedPrimaryKey;
+}
+
 // Gives `t` its upgraded primary key when the database has another one.
 // The old key is dropped and the new one made in one transaction, so that a
 // failure leaves the old key in place. Returns the statements run.
 QStringList upgradePrimaryKey(db::Connection &connection, const DatabaseLayout &layout, const TableDefinition &t)
 {
+    if (!needsKeyUpgrade(layout, t))
+        return {};
     const QStringList &wanted = t.upgradedPrimaryKey;
     const DatabaseLayout::Key current = layout.primaryKeys.value(t.name);
-    if (wanted.isEmpty() || current.columns == wanted || !layout.columns.contains(t.name))
-        return {};
     // Rows unique by a key stay unique by a key with more columns; otherwise
     // the rows are looked at first, and a repeated key keeps the table as it is.
     const bool widening = !current.columns.isEmpty()
@@ -299,7 +319,7 @@ QStringList missingCompanySteps(const DatabaseLayout &layout)
     return missing;
 }
 
-QStringList runCompanySteps(db::Connection &connection, const QStringList &steps)
+QStringList runCompanySteps(db::Connection &connection, const QStringList &steps, Progress &progress)
 {
     if (steps.isEmpty())
         return {};
@@ -307,6 +327,7 @@ QStringList runCompanySteps(db::Connection &connection, const QStringList &steps
     db::Transaction privatoTR(connection, QStringLiteral("PrivatoTR"), db::Isolation::ReadCommitted);
     privatoTR.start();
     for (const QString &sql : steps) {
+        progress.next();
         try {
             db::Statement changeDB(privatoTR, sql);
             changeDB.execute();
@@ -325,13 +346,25 @@ QStringList runCompanySteps(db::Connection &connection, const QStringList &steps
     return run;
 }
 
-QStringList runLayoutChanges(db::Connection &connection, const DatabaseLayout &layout)
+// The layout changes and new keys the database lacks.
+int pendingLayoutChanges(const DatabaseLayout &layout)
+{
+    const auto changes = layoutChanges();
+    const auto keys = std::count_if(tables().begin(), tables().end(),
+                                    [&](const TableDefinition &t) { return needsKeyUpgrade(layout, t); });
+    return static_cast<int>(std::count_if(changes.begin(), changes.end(),
+                                          [&](const LayoutChange &c) { return !c.done(layout); })
+                            + keys);
+}
+
+QStringList runLayoutChanges(db::Connection &connection, const DatabaseLayout &layout, Progress &progress)
 {
     QStringList run;
     std::optional<DatabaseLayout> afresh;
     for (const LayoutChange &change : layoutChanges()) {
         if (change.done(layout))
             continue;
+        progress.next();
         try {
             connection.executeImmediate(change.sql);
             run << change.sql;
@@ -347,8 +380,12 @@ QStringList runLayoutChanges(db::Connection &connection, const DatabaseLayout &l
                 throw;
         }
     }
-    for (const TableDefinition &t : tables())
+    for (const TableDefinition &t : tables()) {
+        if (!needsKeyUpgrade(layout, t))
+            continue;
+        progress.next();
         run << upgradePrimaryKey(connection, layout, t);
+    }
     return run;
 }
 
@@ -356,22 +393,26 @@ QStringList runLayoutChanges(db::Connection &connection, const DatabaseLayout &l
 
 QStringList upgradeCompanySchema(db::Connection &connection)
 {
-    return runCompanySteps(connection, missingCompanySteps(readLayout(connection)));
+    Progress none;
+    return runCompanySteps(connection, missingCompanySteps(readLayout(connection)), none);
 }
 
 QStringList upgradeToCurrentLayout(db::Connection &connection)
 {
-    return runLayoutChanges(connection, readLayout(connection));
+    Progress none;
+    return runLayoutChanges(connection, readLayout(connection), none);
 }
 
-QStringList upgradeDatabase(db::Connection &connection)
+QStringList upgradeDatabase(db::Connection &connection, const UpgradeProgress &report)
 {
     DatabaseLayout layout = readLayout(connection);
-    QStringList run = runCompanySteps(connection, missingCompanySteps(layout));
+    const QStringList company = missingCompanySteps(layout);
+    Progress progress{report, 0, static_cast<int>(company.size()) + pendingLayoutChanges(layout)};
+    QStringList run = runCompanySteps(connection, company, progress);
     // Only an old database gets here with changes made: they are read again.
     if (!run.isEmpty())
         layout = readLayout(connection);
-    return run + runLayoutChanges(connection, layout);
+    return run + runLayoutChanges(connection, layout, progress);
 }
 
 QString defaultCompanyName()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace versatio::db {
 class Connection;
 }
@@ -36,8 +38,12 @@ QStringList companySchemaUpgradeStatements();
 // meanwhile is not an error. Returns the statements that ran.
 QStringList upgradeToCurrentLayout(db::Connection &connection);
 
+// Called before each change an upgrade makes (step 1 to `steps`): an old
+// database may take a while the first time, and the user is told so.
+using UpgradeProgress = std::function<void(int step, int steps)>;
+
 // Both upgrades, as a connection runs them, over one reading of the metadata.
-QStringList upgradeDatabase(db::Connection &connection);
+QStringList upgradeDatabase(db::Connection &connection, const UpgradeProgress &progress = {});
 
 QString defaultCompanyName();
 

@@ -169,10 +169,18 @@ TEST_F(Upgrade, MissingSearchIndexesAreAdded)
 // Every connection reads the metadata and runs what is missing, and only that.
 TEST_F(Upgrade, RunsOnlyTheStepsThatAreMissing)
 {
-    const QStringList first = upgradeDatabase(connection());
+    // The user is told each step, 1 to N, while an old database is upgraded.
+    QList<std::pair<int, int>> told;
+    const auto tell = [&told](int step, int steps) { told.push_back({step, steps}); };
+    const QStringList first = upgradeDatabase(connection(), tell);
+    ASSERT_FALSE(told.isEmpty());
+    for (int i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], std::make_pair(i + 1, static_cast<int>(told.size()))) << i;
+    told.clear();
     EXPECT_TRUE(first.contains(companySchemaUpgradeStatements().at(2)));
     EXPECT_TRUE(first.contains("ALTER TABLE UTENTI ADD PASSWORDHASH VARCHAR(200)"));
-    EXPECT_EQ(upgradeDatabase(connection()), QStringList());
+    EXPECT_EQ(upgradeDatabase(connection(), tell), QStringList());
+    EXPECT_TRUE(told.isEmpty());
 
     // A database that lacks two indexes and the last mail column gets those alone.
     execute(connection(), {"DROP INDEX IX_SCHEDE_RICERCA", "DROP INDEX IX_CLIENTI_RAGIONE_AI",
