@@ -119,17 +119,27 @@ std::optional<JobCardQuery> buildJobCardSearch(const JobCardCriteria &c, QString
         q.sql.clear();
         return q;
     }
-    if (!element.isEmpty()) {
-        element.chop(5);
-        card += QStringLiteral("EXISTS (SELECT 1 FROM ELEMENTISCHEDA ES WHERE ES.IDSCHEDA = S.IDSCHEDA AND ") + element
-                + QStringLiteral(") and ");
-    }
-    card.chop(5);
+    // Each condition ends in " and ", followed by the year.
     q.hasCondition = true;
-    // No DISTINCT over a join: each card is read once, in the order of its index.
-    q.sql = QStringLiteral("SELECT S.* FROM SCHEDE S WHERE ") + card
-            + QStringLiteral(" AND S.DATAINIZIO >= :PRIMO AND S.DATAINIZIO < :PROSSIMO ORDER BY S.CODICECLIENTE, "
-                             "S.CODICENUMERICO, S.TIPOOPERAZIONE, S.PROGRESSIVO");
+    const QString yearAndOrder = QStringLiteral("S.DATAINIZIO >= :PRIMO AND S.DATAINIZIO < :PROSSIMO ORDER BY "
+                                                "S.CODICECLIENTE, S.CODICENUMERICO, S.TIPOOPERAZIONE, S.PROGRESSIVO");
+    if (element.isEmpty()) {
+        // The cards alone, read in the order of their index.
+        q.sql = QStringLiteral("SELECT S.* FROM SCHEDE S WHERE ") + card + yearAndOrder;
+    } else if (c.idTraduttore || c.idGrafico) {
+        // A person's elements are few and indexed: their cards are gathered
+        // from them, each once, and only those are read.
+        element.chop(5);
+        q.sql = QStringLiteral("SELECT S.* FROM SCHEDE S JOIN (SELECT DISTINCT ES.IDSCHEDA FROM ELEMENTISCHEDA ES "
+                               "WHERE ")
+                + element + QStringLiteral(") E ON E.IDSCHEDA = S.IDSCHEDA WHERE ") + card + yearAndOrder;
+    } else {
+        // Conditions no index serves (fee state, delivery dates): the year's
+        // cards are joined to their elements, each card listed once.
+        q.sql = QStringLiteral("SELECT DISTINCT S.* FROM SCHEDE S JOIN ELEMENTISCHEDA ES ON S.IDSCHEDA = ES.IDSCHEDA "
+                               "WHERE ")
+                + card + element + yearAndOrder;
+    }
     return q;
 }
 
