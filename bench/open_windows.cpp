@@ -10,6 +10,7 @@
 // our data layer reading them without a window ("strato dati").
 // With "schede" only the job cards window is opened (for its peak memory).
 // The peak memory of the process is printed last.
+#include "BenchSupport.h"
 #include "app/LoginController.h"
 #include "app/SharedDatasets.h"
 #include "app/TData.h"
@@ -51,52 +52,11 @@
 #include <vector>
 
 using namespace versatio;
+using bench::ConsolePrompter;
+using bench::measure;
+using bench::Timing;
 
 namespace {
-
-// Whatever a window would show goes to stderr: the times must come from
-// windows that opened without a message (a notice such as "Operazione
-// eseguita!" is expected and not counted).
-class ConsolePrompter : public ui::Prompter {
-public:
-    int shown = 0;
-    void message(const QString &text, const QString &caption, ui::MessageIcon icon) override
-    {
-        if (icon != ui::MessageIcon::Information)
-            ++shown;
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
-    bool question(const QString &text, const QString &) override
-    {
-        ++shown;
-        std::fprintf(stderr, "domanda: %s\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-struct Timing {
-    double medianMs = 0;
-    double maxMs = 0;
-    int rows = -1;   // rows the list itself shows once opened (-1: no list)
-};
-
-Timing measure(int runs, const std::function<int()> &open)
-{
-    std::vector<double> t;
-    int rows = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        rows = open();
-        t.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.back(), rows};
-}
 
 // The statement a list ran, with its parameters written as literals, for isql.
 struct ListStatement {
@@ -104,66 +64,28 @@ struct ListStatement {
     int rows = 0;
 };
 
-QString literal(const db::Value &v)
-{
-    switch (v.kind()) {
-    case db::Value::Kind::Null:
-        return QStringLiteral("NULL");
-    case db::Value::Kind::Int:
-    case db::Value::Kind::Money:
-        return v.toString();
-    case db::Value::Kind::Date:
-        return QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate));
-    default:
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-}
-
 ListStatement statementOf(const db::Dataset &ds)
 {
-    QString sql = ds.selectSql();
     static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
-    // Longest names first, so that :ANNO never eats the start of :ANNOX.
-    QStringList names;
-    for (auto it = param.globalMatch(sql); it.hasNext();)
-        names << it.next().captured(1);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &n : names)
-        sql.replace(QLatin1Char(':') + n, literal(ds.param(n)));
-    return {sql, ds.rowCount()};
+    QHash<QString, db::Value> params;
+    for (auto it = param.globalMatch(ds.selectSql()); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        params.insert(name, ds.param(name));
+    }
+    return {bench::literalSql(ds.selectSql(), params), ds.rowCount()};
 }
 
+// isql-fb reading the same statement and stopping after the same rows.
 struct IsqlTiming {
     double medianMs = -1;
     QString error;
 };
 
-// isql-fb reading the same statement and stopping after the same rows, RUNS
-// times in one session (the first run warms it as the window's first did).
 IsqlTiming isql(const QString &database, const ListStatement &list, int runs)
 {
-    QString script = QStringLiteral("SET BLOB ALL;\nSET ROWCOUNT %1;\nSET STATS ON;\n").arg(std::max(list.rows, 1));
-    for (int i = 0; i < runs; ++i)
-        script += list.sql + QStringLiteral(";\n");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    // The same in-process engine settings as the bench (FIREBIRD is set for it).
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
-                                        db::administratorPassword(), QStringLiteral("-q"), database});
-    if (!p.waitForStarted(5000))
-        return {-1, QStringLiteral("isql-fb non avviato")};
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(600000);
-    const QString out = QString::fromUtf8(p.readAll());
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+) sec"));
-    std::vector<double> t;
-    for (auto it = elapsed.globalMatch(out); it.hasNext();)
-        t.push_back(it.next().captured(1).toDouble() * 1000.0);
-    if (t.empty())
-        return {-1, out.right(400)};
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], {}};
+    IsqlTiming t;
+    t.medianMs = bench::isqlMs(database, list.sql, list.rows, runs, &t.error);
+    return t;
 }
 
 // The same statement and rows read by our data layer alone (execute and
@@ -185,6 +107,7 @@ double ownRead(db::Connection &connection, const ListStatement &list, int runs)
     return t.medianMs;
 }
 
+// One line of the table; `rows` < 0: no list to count.
 void print(const char *what, const Timing &t, const std::optional<IsqlTiming> &reference = std::nullopt,
            double own = -1)
 {
@@ -294,22 +217,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "Uso: %s CARTELLA [PROVE] [schede]\n", argv[0]);
+    const std::optional<db::ConnectionSettings> database = bench::demoDatabase(args, "CARTELLA [PROVE] [schede]");
+    if (!database)
         return 2;
-    }
-    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
-        return 1;
-    }
+    const db::ConnectionSettings &settings = *database;
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
     const bool jobCardsOnly = args.size() > 3 && args.at(3) == QLatin1String("schede");
-    db::ConnectionSettings settings;
-    settings.database = QFileInfo(path).absoluteFilePath();
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
     ConsolePrompter prompter;
+    prompter.countNotices = false;   // the export ends with "Operazione eseguita!"
     std::printf("Database: %s\n", qPrintable(settings.database));
 
     if (jobCardsOnly) {

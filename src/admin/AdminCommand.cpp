@@ -1,6 +1,9 @@
 #include "admin/AdminCommand.h"
 
+#include "admin/BooksCommand.h"
+
 #include "admin/DemoData.h"
+#include "admin/EcfCommand.h"
 #include "admin/LoadMode.h"
 
 #include "db/Connection.h"
@@ -224,7 +227,9 @@ QString usageText()
         "Crea CARTELLA/Database/RidoDE.GDB con le tabelle e i dati di base, e l'utente\n"
         "amministratore (tipo SUPER, codice predefinito ADMIN). Con --demo aggiunge dati\n"
         "dimostrativi (clienti, schede, fatture, compensi, contabilità) e un utente per ruolo.\n"
-        "Un database esistente non viene mai sovrascritto.\n");
+        "Un database esistente non viene mai sovrascritto.\n"
+        "\n")
+        + booksUsageText();
 }
 
 int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -237,6 +242,10 @@ int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     }
     if (arguments.first() == QLatin1String("create"))
         return create(arguments, out, err);
+    if (arguments.first() == QLatin1String("ecf"))
+        return ecfCommand(arguments, out, err);
+    if (arguments.first() == QLatin1String("books"))
+        return runBooksCommand(arguments, out, err);
     err << "Errore: comando sconosciuto: " << arguments.first() << "\n\n" << usageText();
     return kUsage;
 }

@@ -1,6 +1,7 @@
 #include "admin/DemoData.h"
 
 #include "admin/BulkLoader.h"
+#include "admin/DemoFees.h"
 #include "admin/DemoLists.h"
 #include "core/PartyCodes.h"
 
@@ -294,15 +295,6 @@ struct VatRow {
     QString account, subAccount;
 };
 
-// One cost row of a job-card element, kept until its fee document is made.
-struct FeeLine {
-    int cardId = 0, element = 0;
-    bool translator = true;
-    int person = 0;   // index into translators or designers
-    Money quantity, price, total;
-    QString unit, description;
-};
-
 struct CostRow {
     QString rate, unit;
     Money quantity, price;
@@ -334,7 +326,9 @@ public:
     Generator(db::Connection &connection, const DemoSize &size, const QString &adminCode,
               const ProgressCallback &progress)
         : m_connection(connection), m_size(size), m_adminCode(adminCode), m_progress(progress), m_rng(size.seed),
-          m_loader(connection)
+          m_loader(connection),
+          m_feeBook([this](const char *table, const char *columns) -> TableInserter & { return inserter(table, columns); },
+                    [this](fees::PersonKind kind, int index) { return feePerson(kind, index); })
     {
         m_loader.setAfterCommit([this] { reportProgress(false); });
     }
@@ -348,7 +342,7 @@ public:
         writeSuppliers();
         writeCustomers();
         simulateDays();
-        writePendingFeeLines();
+        m_feeBook.writePending(kLastDay);
         m_loader.commit();
         reportProgress(true);
         updateCompany();
@@ -862,7 +856,6 @@ private:
         return nextWeekday(nextMonth.addDays(4));
     }
 
-    static int monthKey(QDate d) { return d.year() * 12 + d.month() - 1; }
 
     // ---- quotes and job cards ----
     static Money elementPrice(InvoiceElement &e, Money &dtpTotal, Money surchargePercent, Money forfait,
@@ -980,10 +973,7 @@ private:
 
             const bool trPaid = feeRunDate(trEnd) <= kLastDay;
             const bool grPaid = dtp && feeRunDate(grEnd) <= kLastDay;
-            const QString feesState = trPaid && grPaid ? QStringLiteral("TG")
-                                      : trPaid        ? QStringLiteral("T")
-                                      : grPaid        ? QStringLiteral("G")
-                                                      : QStringLiteral("NO");
+            const QString feesState = DemoFeeBook::elementMarks(trPaid, grPaid);
 
             const Value instructions =
                 orNull(m_rng.chance(20), QStringLiteral("Rispettare il glossario del cliente"));
@@ -1024,18 +1014,17 @@ private:
                                  grQuantity, "PAGINA", Money::fromRaw(35000), grTotal});
             });
 
-            for (const auto &[rate, unit, qty, price] : trRows) {
+            const QString source = langs[static_cast<size_t>(pr.source)].name;
+            const QString target = langs[static_cast<size_t>(pr.target)].name;
+            for (const auto &[rate, unit, qty, price] : trRows)
                 if (trEnd <= kLastDay)
-                    m_feeLines[monthKey(trEnd)].push_back(
-                        FeeLine{cardId, n, true, translatorIndex, qty, price, qty * price, unit,
-                                QStringLiteral("TRADUZIONE %1 -> %2")
-                                    .arg(langs[static_cast<size_t>(pr.source)].name,
-                                         langs[static_cast<size_t>(pr.target)].name)});
-            }
+                    m_feeBook.addWork({cardId, n, fees::PersonKind::Translator, translatorIndex,
+                                       {rate, unit, qty, price, qty * price}, source, target, trEnd});
             if (dtp && grEnd <= kLastDay)
-                m_feeLines[monthKey(grEnd)].push_back(FeeLine{cardId, n, false, designerIndex, grQuantity,
-                                                              Money::fromRaw(35000), grTotal, QStringLiteral("PAGINA"),
-                                                              QString()});
+                m_feeBook.addWork({cardId, n, fees::PersonKind::Designer, designerIndex,
+                                   {QStringLiteral("G-DTP-PAGINA"), QStringLiteral("PAGINA"), grQuantity,
+                                    Money::fromRaw(35000), grTotal},
+                                   source, target, grEnd});
             cardTotal += total;
             translatorsTotal += trTotal;
             designersTotal += grTotal;
@@ -1406,77 +1395,34 @@ private:
         // One run per month, for the work finished in the month before.
         for (QDate m(kFirstDay.year(), kFirstDay.month(), 1); m <= kLastDay; m = m.addMonths(1)) {
             const QDate run = feeRunDate(m);
-            const int key = monthKey(m);
+            const int key = DemoFeeBook::monthKey(m);
             schedule(run, [this, key, run]() { runFees(key, run); });
         }
     }
 
+    // The fees window's own rules make the documents; here they are settled
+    // and posted as the agency would.
     void runFees(int key, QDate run)
     {
-        auto it = m_feeLines.find(key);
-        if (it == m_feeLines.end())
-            return;
-        std::vector<FeeLine> lines = std::move(it->second);
-        m_feeLines.erase(it);
-        // One document per person, in the order people first appear.
-        std::map<std::pair<bool, int>, std::vector<const FeeLine *>> perPerson;
-        for (const FeeLine &l : lines)
-            perPerson[{l.translator, l.person}].push_back(&l);
         Money withheld;
-        for (const auto &[who, personLines] : perPerson) {
-            const bool isTranslator = who.first;
-            const Person &p = isTranslator ? m_translators[static_cast<size_t>(who.second)]
-                                           : m_designers[static_cast<size_t>(who.second)];
-            const FiscalCategory &cat = kCategories[p.category];
-            const bool invoiceKind = QLatin1String(cat.kind) == QLatin1String("FATTURA");
-            Money vatPercent;
-            for (const VatCode &v : kVatCodes)
-                if (QLatin1String(cat.vatCode) == QLatin1String(v.code))
-                    vatPercent = Money(v.percent);
-            if (QLatin1String(cat.vatCode) == QLatin1String(schema::defaultVatCode))
-                vatPercent = Money(22);
-            const Money lineRate = invoiceKind ? vatPercent : Money(cat.withholding);
-            const Money lineRecharge = invoiceKind ? Money() : Money(cat.recharge);
-
-            const int docId = ++m_lastFeeDocId;
-            const int number = ++m_feeNumber[run.year()];
-            Money works;
-            for (const FeeLine *l : personLines) {
-                works += l->total;
-                inserter("NOTECOMPENSI",
-                         "IDNOTA, CODICEIVA, IDCOMPENSO, NUMEROELEMENTO, IDSCHEDA, IMPONIBILE, ALIQUOTA, RIVALSAPERC, "
-                         "DATACOMPENSO, STATOPAGAMENTO, TIPOCOMPENSO, CATEGORIA, IDTRADUTTORE, IDGRAFICO, STATOGENERATO, "
-                         "QUANTITA, ELEMENTOUM, PREZZO, DESCRIZIONE")
-                    .insert({++m_lastFeeLineId, orNull(invoiceKind, cat.vatCode), docId, l->element, l->cardId, l->total,
-                             lineRate, lineRecharge, run, "NO", cat.kind, cat.name,
-                             orNull(isTranslator, p.id), orNull(!isTranslator, p.id), "SI", l->quantity, l->unit,
-                             l->price, l->description});
-            }
-            const Money recharge = percentOf(works, Money(cat.recharge)).roundedToCents();
-            const Money taxable = works + recharge;
-            const Money vat = percentOf(taxable, vatPercent).roundedToCents();
-            const Money withholding = percentOf(taxable, Money(cat.withholding)).roundedToCents();
-            const Money total = taxable + vat - withholding;
+        const auto settle = [this, run](DemoFeeDocument &d) {
             const QDate paidOn = run.addDays(m_rng.between(20, 40));
-            const bool paid = paidOn <= kLastDay && m_rng.chance(95);
-            const QString supplierInvoice = invoiceKind ? QStringLiteral("%1/%2").arg(m_rng.between(1, 60)).arg(run.year())
-                                                        : QString();
-            inserter("COMPENSI",
-                     "IDCOMPENSO, CODICEIVA, NUMEROCOMPENSO, DATACOMPENSO, TOTALE, IMPONIBILE, TOTALELAVORI, IVA, INPS, "
-                     "ALIQUOTAIVA, ALIQUOTAINPS, RIVALSAPERC, RIVALSA, STATOPAGAMENTO, DATAPAGAMENTO, TIPOCOMPENSO, "
-                     "CATEGORIA, IDTRADUTTORE, IDGRAFICO, COGNOME, NOME, INDIRIZZO, CITTA, CAP, PROV, NAZIONE, PIVA, CF, "
-                     "NUMFATTSOGG, DATAFATTSOGG")
-                .insert({docId, cat.vatCode, number, run, total, taxable, works, vat, withholding, vatPercent,
-                         Money(cat.withholding), Money(cat.recharge), recharge, paid ? "SI" : "NO", orNull(paid, paidOn),
-                         cat.kind, cat.name, orNull(isTranslator, p.id), orNull(!isTranslator, p.id), p.surname,
-                         p.firstName, p.address.street, p.address.city, p.address.cap, p.address.province, p.country,
-                         orNull(!p.vatNumber.isEmpty(), p.vatNumber), orNull(!p.taxCode.isEmpty(), p.taxCode),
-                         orNull(invoiceKind, supplierInvoice), orNull(invoiceKind, run)});
-
+            if (paidOn <= kLastDay && m_rng.chance(95))
+                d.paidOn = paidOn;
+            if (d.category.kind == QLatin1String("FATTURA")) {
+                d.supplierInvoice = QStringLiteral("%1/%2").arg(m_rng.between(1, 60)).arg(run.year());
+                d.supplierInvoiceDate = run;
+            }
+        };
+        for (const DemoFeeDocument &d : m_feeBook.run(key, run, settle)) {
             // Graphic designers have no ledger sub-account: only translators' fees are posted.
-            if (!isTranslator)
+            if (d.person.kind != fees::PersonKind::Translator)
                 continue;
-            const QString description = QStringLiteral("COMPENSO N. %1 %2 %3").arg(number).arg(p.surname, p.firstName);
+            const Person &p = m_translators[static_cast<size_t>(d.person.id)];
+            const bool invoiceKind = d.category.kind == QLatin1String("FATTURA");
+            const Money taxable = d.totals.imponibile, vat = d.totals.iva, withholding = d.totals.inps,
+                        total = d.totals.totale;
+            const QString description = QStringLiteral("COMPENSO N. %1 %2 %3").arg(d.number).arg(p.surname, p.firstName);
             std::vector<JournalRow> rows = {{"30", "01", taxable, Money(), description}};
             if (!vat.isZero())
                 rows.push_back({"47", "IVAA", vat, Money(), description});
@@ -1487,12 +1433,14 @@ private:
             const int first = postEntry(run, "A", "004", description, rows, false, protocol);
             withheld += withholding;
             if (invoiceKind)
-                writeVatRegistration(first, "A", run, "FATTURA", protocol, number, run, p.subAccount,
-                                     p.surname + QLatin1Char(' ') + p.firstName,
+                writeVatRegistration(first, "A", run, "FATTURA", protocol, static_cast<int>(d.number), run,
+                                     p.subAccount, p.surname + QLatin1Char(' ') + p.firstName,
                                      p.vatNumber.isEmpty() ? p.taxCode : p.vatNumber, description,
-                                     {{QString::fromLatin1(cat.vatCode), taxable, vatPercent, "30", "01"}}, "NORMALE");
-            if (paid) {
-                const QString what = QStringLiteral("PAGAMENTO COMPENSO N. %1/%2").arg(number).arg(run.year());
+                                     {{d.category.vatCode, taxable, d.rates.vatRate.value_or(Money()), "30", "01"}},
+                                     "NORMALE");
+            if (d.paidOn) {
+                const QDate paidOn = *d.paidOn;
+                const QString what = QStringLiteral("PAGAMENTO COMPENSO N. %1/%2").arg(d.number).arg(run.year());
                 const QString sub = p.subAccount;
                 schedule(paidOn, [this, what, sub, total, paidOn]() {
                     postEntry(paidOn, "C", "022", what, {{"14", sub, total, Money(), what}, {"18", "01", Money(), total, what}},
@@ -1510,28 +1458,23 @@ private:
         }
     }
 
-    // Fee lines of work finished too late for a run: generated, not yet gathered.
-    void writePendingFeeLines()
+    // A person as a fee document copies it, with the rate and wording of the category's VAT code.
+    DemoFeePerson feePerson(fees::PersonKind kind, int index) const
     {
-        for (const auto &[key, lines] : m_feeLines) {
-            const QDate generated = kLastDay;
-            for (const FeeLine &l : lines) {
-                const Person &p = l.translator ? m_translators[static_cast<size_t>(l.person)]
-                                               : m_designers[static_cast<size_t>(l.person)];
-                const FiscalCategory &cat = kCategories[p.category];
-                const bool invoiceKind = QLatin1String(cat.kind) == QLatin1String("FATTURA");
-                inserter("NOTECOMPENSI",
-                         "IDNOTA, CODICEIVA, IDCOMPENSO, NUMEROELEMENTO, IDSCHEDA, IMPONIBILE, ALIQUOTA, RIVALSAPERC, "
-                         "DATACOMPENSO, STATOPAGAMENTO, TIPOCOMPENSO, CATEGORIA, IDTRADUTTORE, IDGRAFICO, STATOGENERATO, "
-                         "QUANTITA, ELEMENTOUM, PREZZO, DESCRIZIONE")
-                    .insert({++m_lastFeeLineId, orNull(invoiceKind, cat.vatCode), Value(), l.element, l.cardId, l.total,
-                             invoiceKind ? Money(22) : Money(cat.withholding), invoiceKind ? Money() : Money(cat.recharge),
-                             generated, "NO", cat.kind, cat.name, orNull(l.translator, p.id), orNull(!l.translator, p.id),
-                             "NO", l.quantity, l.unit, l.price, l.description});
+        const Person &p = kind == fees::PersonKind::Translator ? m_translators[static_cast<size_t>(index)]
+                                                               : m_designers[static_cast<size_t>(index)];
+        const FiscalCategory &cat = kCategories[p.category];
+        fees::FiscalCategory category{text(cat.name), text(cat.kind), text(cat.vatCode), std::nullopt, QString(),
+                                      Money(cat.withholding), Money(cat.recharge)};
+        if (QLatin1String(cat.vatCode) == QLatin1String(schema::defaultVatCode))
+            category.vatRate = Money(22);
+        for (const VatCode &v : kVatCodes)
+            if (QLatin1String(cat.vatCode) == QLatin1String(v.code)) {
+                category.vatRate = Money(v.percent);
+                category.vatWording = text(v.invoiceText);
             }
-            Q_UNUSED(key);
-        }
-        m_feeLines.clear();
+        return {p.id, p.surname, p.firstName, p.address.street, p.address.city, p.address.cap, p.address.province,
+                p.country, p.vatNumber, p.taxCode, category};
     }
 
     // ---- purchases and other entries, to give the journal its volume ----
@@ -1637,13 +1580,13 @@ private:
     QString m_companyVatNumber, m_companyBank, m_companyIban;
 
     std::multimap<qint64, Event> m_events;
-    std::map<int, std::vector<FeeLine>> m_feeLines;   // by month of the work's end
+    DemoFeeBook m_feeBook;
     std::map<std::pair<int, int>, int> m_cardProgressive, m_quoteProgressive;
-    std::map<int, int> m_invoiceNumber, m_entryNumber, m_feeNumber;
+    std::map<int, int> m_invoiceNumber, m_entryNumber;
     std::map<std::pair<int, QString>, int> m_protocol;
 
     int m_lastCardId = 0, m_lastQuoteId = 0, m_lastInvoiceId = 0, m_lastInstallmentId = 0, m_lastJournalId = 0,
-        m_lastFeeDocId = 0, m_lastFeeLineId = 0, m_lastPayableId = 0;
+        m_lastPayableId = 0;
     int m_cardsWritten = 0;
     int m_lastReportedStep = -1;
     qint64 m_journalRows = 0;

@@ -115,6 +115,14 @@ std::optional<QDate> parseItalianDate(const QString &text)
     return date;
 }
 
+bool isUntypedDate(const QString &masked)
+{
+    for (const QChar c : masked)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
 YearRange yearRange(int year)
 {
     return {QDate(year, 1, 1), QDate(year + 1, 1, 1)};

@@ -27,6 +27,9 @@ int expandTwoDigitYear(int twoDigitYear);
 // give no date.
 std::optional<QDate> parseItalianDate(const QString &text);
 
+// True for a masked date field nobody typed in ("  /  /  "): no digit at all.
+bool isUntypedDate(const QString &masked);
+
 // The days of one calendar year as a half-open range, so that a year filter
 // is "col >= :first AND col < :next", which an index on the date serves
 // (EXTRACT(YEAR FROM col) = :anno cannot use one).

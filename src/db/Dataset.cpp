@@ -817,17 +817,27 @@ bool Dataset::hasPendingUpdates() const
 
 void Dataset::applyUpdates()
 {
+    writeUpdates();
+    // Only once every statement went through do the rows count as written.
+    commitUpdates();
+}
+
+void Dataset::writeUpdates()
+{
     if (isEditing())
         post();
     for (const PendingDelete &d : m_pendingDeletes)
         writeDelete(d.row);
-    for (Row &r : m_rows) {
+    for (const Row &r : m_rows) {
         if (r.status == RowStatus::Inserted)
             writeInsert(r);
         else if (r.status == RowStatus::Modified)
             writeUpdate(r);
     }
-    // Only once every statement went through do the rows count as written.
+}
+
+void Dataset::commitUpdates()
+{
     m_pendingDeletes.clear();
     for (Row &r : m_rows) {
         r.status = RowStatus::Unchanged;

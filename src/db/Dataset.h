@@ -148,7 +148,13 @@ public:
 
     // --- cached updates ---
     bool hasPendingUpdates() const;
+    // Writes the cached edits and forgets them: writeUpdates() + commitUpdates().
     void applyUpdates();
+    // Writes the cached edits but keeps them cached, so that after a rollback
+    // of the transaction they can be written again (or cancelled).
+    void writeUpdates();
+    // Forgets the cached edits once the transaction that wrote them committed.
+    void commitUpdates();
     void cancelUpdates();
 
 signals:

@@ -116,9 +116,9 @@ void paintPage(QPainter &p, const Page &page, double dpm)
     p.restore();
 }
 
-QImage renderPage(const Document &doc, int pageIndex, double dpi)
+QImage renderPage(const Page &page, const PageSetup &setup, double dpi)
 {
-    const QSizeF mm = doc.setup.pageSize();
+    const QSizeF mm = setup.pageSize();
     const double dpm = dpi / 25.4;
     QImage img(std::max(1, static_cast<int>(std::lround(mm.width() * dpm))),
                std::max(1, static_cast<int>(std::lround(mm.height() * dpm))), QImage::Format_ARGB32_Premultiplied);
@@ -126,11 +126,16 @@ QImage renderPage(const Document &doc, int pageIndex, double dpi)
     img.setDotsPerMeterX(dotsPerMeter);
     img.setDotsPerMeterY(dotsPerMeter);
     img.fill(Qt::white);
-    if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < doc.pages.size()) {
-        QPainter p(&img);
-        paintPage(p, doc.pages[static_cast<size_t>(pageIndex)], dpm);
-    }
+    QPainter p(&img);
+    paintPage(p, page, dpm);
     return img;
+}
+
+QImage renderPage(const Document &doc, int pageIndex, double dpi)
+{
+    if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < doc.pages.size())
+        return renderPage(doc.pages[static_cast<size_t>(pageIndex)], doc.setup, dpi);
+    return renderPage(Page{}, doc.setup, dpi);
 }
 
 namespace {
@@ -140,18 +145,6 @@ QPageLayout pageLayoutOf(const PageSetup &setup)
     return QPageLayout(QPageSize(setup.paper, QPageSize::Millimeter),
                        setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
-}
-
-// Paints every page on a device whose origin is the sheet's top-left corner.
-template <class Device> bool paintAll(const Document &doc, Device &device, QPainter &p)
-{
-    const double dpm = device.resolution() / 25.4;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        paintPage(p, doc.pages[i], dpm);
-    }
-    return true;
 }
 
 } // namespace
@@ -164,8 +157,14 @@ void preparePrinter(QPrinter &printer, const PageSetup &setup)
 
 bool printDocument(const Document &doc, QPrinter &printer)
 {
+    return printPages(static_cast<int>(doc.pages.size()),
+                      [&doc](int i) -> const Page & { return doc.pages[static_cast<size_t>(i)]; }, doc.title, printer);
+}
+
+bool printPages(int count, const PageAt &pageAt, const QString &title, QPrinter &printer)
+{
     printer.setFullPage(true);
-    printer.setDocName(doc.title);
+    printer.setDocName(title);
     QPainter p;
     if (!p.begin(&printer))
         return false;
@@ -174,45 +173,92 @@ bool printDocument(const Document &doc, QPrinter &printer)
     const int to = printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0;
     const double dpm = printer.resolution() / 25.4;
     bool first = true;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
+    for (int i = 0; i < count; ++i) {
+        const int n = i + 1;
         if (from > 0 && (n < from || n > to))
             continue;
         if (!first && !printer.newPage())
             return false;
         first = false;
-        paintPage(p, doc.pages[i], dpm);
+        paintPage(p, pageAt(i), dpm);
     }
     return p.end();
 }
 
-bool writePdf(const Document &doc, const QString &path, QString *error)
+struct PdfStream::Impl {
+    QPdfWriter writer;
+    QPainter painter;
+    explicit Impl(const QString &path) : writer(path) {}
+};
+
+PdfStream::PdfStream(const QString &path, const PageSetup &setup, const QString &title)
+    : d(std::make_unique<Impl>(path)), m_path(path)
 {
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(1200);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Versatio"));
-        writer.setPageLayout(pageLayoutOf(doc.setup));
-        QPainter p;
-        if (!p.begin(&writer)) {
-            if (error)
-                *error = QStringLiteral("Impossibile scrivere il file %1").arg(path);
-            return false;
-        }
-        if (!paintAll(doc, writer, p)) {
-            if (error)
-                *error = QStringLiteral("Errore nella scrittura del file %1").arg(path);
-            return false;
-        }
-        p.end();
+    d->writer.setResolution(1200);
+    d->writer.setTitle(title);
+    d->writer.setCreator(QStringLiteral("Versatio"));
+    d->writer.setPageLayout(pageLayoutOf(setup));
+    m_failed = !d->painter.begin(&d->writer);
+}
+
+PdfStream::~PdfStream()
+{
+    if (d->painter.isActive())
+        d->painter.end();
+}
+
+bool PdfStream::add(const Page &page)
+{
+    if (m_failed)
+        return false;
+    if (m_pages > 0 && !d->writer.newPage()) {
+        m_failed = true;
+        return false;
     }
-    if (!QFile::exists(path)) {
+    paintPage(d->painter, page, d->writer.resolution() / 25.4);
+    ++m_pages;
+    return true;
+}
+
+bool PdfStream::finish(QString *error)
+{
+    const bool began = d->painter.isActive();
+    if (began)
+        d->painter.end();
+    if (m_failed || !began || !QFile::exists(m_path)) {
         if (error)
-            *error = QStringLiteral("Impossibile scrivere il file %1").arg(path);
+            *error = m_failed && began ? QStringLiteral("Errore nella scrittura del file %1").arg(m_path)
+                                       : QStringLiteral("Impossibile scrivere il file %1").arg(m_path);
         return false;
     }
     return true;
+}
+
+namespace {
+
+template <class Pages> bool writePdfPages(const QString &title, const PageSetup &setup, int count, Pages pageAt,
+                                          const QString &path, QString *error)
+{
+    PdfStream pdf(path, setup, title);
+    for (int i = 0; i < count; ++i)
+        if (!pdf.add(pageAt(i)))
+            break;
+    return pdf.finish(error);
+}
+
+} // namespace
+
+bool writePdf(const Document &doc, const QString &path, QString *error)
+{
+    return writePdfPages(doc.title, doc.setup, static_cast<int>(doc.pages.size()),
+                         [&doc](int i) -> const Page & { return doc.pages[static_cast<size_t>(i)]; }, path, error);
+}
+
+bool writePdf(const SpooledDocument &doc, const QString &path, QString *error)
+{
+    const int count = doc.pages ? doc.pages->count() : 0;
+    return writePdfPages(doc.title, doc.setup, count, [&doc](int i) -> const Page & { return doc.pages->page(i); },
+                         path, error);
 }
 
 bool printSilently(const Document &doc, int copies, QString *error)

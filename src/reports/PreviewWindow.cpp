@@ -31,10 +31,10 @@ class PageView : public QWidget {
 public:
     explicit PageView(QWidget *parent) : QWidget(parent) { setAutoFillBackground(false); }
 
-    void show(const Document &doc, int page, double zoom, const QRectF &mark)
+    void show(const Page &page, const PageSetup &setup, double zoom, const QRectF &mark)
     {
         const double dpi = zoom * logicalDpiX();
-        m_image = renderPage(doc, page, dpi);
+        m_image = renderPage(page, setup, dpi);
         m_mark = mark;
         m_dpm = dpi / 25.4;
         setFixedSize(m_image.size() + QSize(2 * kBorder, 2 * kBorder));
@@ -82,7 +82,24 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
     build();
 }
 
+PreviewWindow::PreviewWindow(SpooledDocument doc, QWidget *parent) : QDialog(parent), m_spool(std::move(doc.pages))
+{
+    m_doc.title = doc.title;
+    m_doc.setup = doc.setup;
+    build();
+}
+
 PreviewWindow::~PreviewWindow() = default;
+
+int PreviewWindow::pageCount() const
+{
+    return m_spool ? m_spool->count() : static_cast<int>(m_doc.pages.size());
+}
+
+const Page &PreviewWindow::page(int index) const
+{
+    return m_spool ? m_spool->page(index) : m_doc.pages[static_cast<size_t>(index)];
+}
 
 void PreviewWindow::build()
 {
@@ -168,7 +185,9 @@ QAction *PreviewWindow::action(const QString &objectName) const
 void PreviewWindow::refresh()
 {
     m_page = std::clamp(m_page, 0, std::max(0, pageCount() - 1));
-    m_view->show(m_doc, m_page, m_zoom, m_findPage == m_page ? m_mark : QRectF());
+    static const Page blank;
+    m_view->show(pageCount() > 0 ? page(m_page) : blank, m_doc.setup, m_zoom,
+                 m_findPage == m_page ? m_mark : QRectF());
     {
         const QSignalBlocker block(m_pageSpin);
         m_pageSpin->setRange(1, std::max(1, pageCount()));
@@ -235,7 +254,7 @@ bool PreviewWindow::find(const QString &text)
     // Every page once, starting just after the last match, then the start of that page again.
     for (int step = 0; step <= pageCount(); ++step) {
         const int page = (m_findPage + step) % pageCount();
-        const auto texts = m_doc.pages[static_cast<size_t>(page)].texts();
+        const auto texts = this->page(page).texts();
         const int from = step == 0 ? m_findItem + 1 : 0;
         for (int i = from; i < static_cast<int>(texts.size()); ++i) {
             if (texts[static_cast<size_t>(i)]->text.contains(text, Qt::CaseInsensitive)) {
@@ -299,7 +318,7 @@ bool PreviewWindow::print()
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (!printDocument(m_doc, printer)) {
+    if (!printPages(pageCount(), [this](int i) -> const Page & { return page(i); }, m_doc.title, printer)) {
         QMessageBox::warning(this, tr("Attenzione"), tr("Impossibile stampare il documento."));
         return false;
     }
@@ -323,7 +342,9 @@ bool PreviewWindow::saveAsPdf(QString path)
     if (path.isEmpty())
         return false;
     QString error;
-    if (!writePdf(m_doc, path, &error)) {
+    const bool written = m_spool ? writePdf(SpooledDocument{m_doc.title, m_doc.setup, m_spool}, path, &error)
+                                 : writePdf(m_doc, path, &error);
+    if (!written) {
         QMessageBox::warning(this, tr("Attenzione"), error);
         return false;
     }

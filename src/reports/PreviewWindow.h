@@ -4,6 +4,7 @@
 // setup, print with the printer dialog, save as PDF and, for lists, export to
 // a spreadsheet. exec() returns when the user closes it.
 
+#include "reports/PageSpool.h"
 #include "reports/Report.h"
 
 #include <QDialog>
@@ -27,10 +28,15 @@ public:
     explicit PreviewWindow(Report report, QWidget *parent = nullptr);
     // From pages already laid out: a page setup change only affects printing.
     explicit PreviewWindow(Document doc, QWidget *parent = nullptr);
+    // From pages spooled to disk (long prints): only the page shown is read.
+    explicit PreviewWindow(SpooledDocument doc, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
+    // Title and page setup always; the pages only when they are in memory.
     const Document &document() const { return m_doc; }
-    int pageCount() const { return static_cast<int>(m_doc.pages.size()); }
+    int pageCount() const;
+    // Page `index` (0-based) whether in memory or spooled.
+    const Page &page(int index) const;
     int currentPage() const { return m_page; } // 0-based
     double zoom() const { return m_zoom; }     // 1.0 = 100 %
 
@@ -67,6 +73,7 @@ private:
 
     std::optional<Report> m_report;
     Document m_doc;
+    std::shared_ptr<PageSpool> m_spool;
     int m_page = 0;
     double m_zoom = 1.0;
     QString m_findText;

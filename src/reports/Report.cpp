@@ -194,7 +194,8 @@ std::vector<Item> Band::takeItems(double dx, double dy)
 
 class Layout {
 public:
-    Layout(const Report &r, int totalPages) : m_r(r), m_area(r.m_setup.printable())
+    Layout(const Report &r, int totalPages, const Report::PageSink *sink = nullptr)
+        : m_r(r), m_area(r.m_setup.printable()), m_sink(sink)
     {
         m_ctx.pages = totalPages;
         const size_t sums = r.m_sums.size();
@@ -209,7 +210,9 @@ public:
 
         const auto levels = m_r.m_groups.size();
         std::vector<QString> previous(levels);
-        for (int i = 0; i < m_r.m_rows; ++i) {
+        int rows = 0;
+        for (int i = 0; hasRow(i); ++i) {
+            rows = i + 1;
             std::vector<QString> keys(levels);
             size_t firstChanged = i == 0 ? 0 : levels;
             for (size_t l = 0; l < levels; ++l) {
@@ -225,9 +228,9 @@ public:
             previous = std::move(keys);
             detail(i);
         }
-        if (m_r.m_rows > 0)
+        if (rows > 0)
             for (size_t l = levels; l-- > 0;)
-                groupFooter(l, m_r.m_rows - 1);
+                groupFooter(l, rows - 1);
         m_ctx.row = -1;
         if (m_r.m_summary)
             placeFlow(build(m_r.m_summary.fn, m_r.m_summary.minHeight),
@@ -236,7 +239,11 @@ public:
         return std::move(m_pages);
     }
 
+    int pagesLaidOut() const { return m_ctx.page; }
+
 private:
+    bool hasRow(int i) const { return m_r.m_fetch ? m_r.m_fetch(i) : i < m_r.m_rows; }
+
     Band build(const Report::BandFn &fn, double minHeight)
     {
         m_ctx.contentBottom = m_y - m_area.top();
@@ -397,10 +404,15 @@ private:
         for (size_t s = 0; s < m_ctx.pageSums.size(); ++s)
             m_ctx.carriedSums[s] += m_ctx.pageSums[s];
         m_ctx.row = row;
+        if (m_sink) {
+            (*m_sink)(std::move(m_pages.back()));
+            m_pages.pop_back();
+        }
     }
 
     const Report &m_r;
     QRectF m_area;
+    const Report::PageSink *m_sink;
     PageContext m_ctx;
     std::vector<Page> m_pages;
     double m_y = 0.0;
@@ -435,6 +447,16 @@ Report &Report::columnHeader(BandFn fn, double minHeight)
 Report &Report::detail(int rows, RowFn fn, double minHeight)
 {
     m_rows = std::max(0, rows);
+    m_fetch = {};
+    m_detail = std::move(fn);
+    m_detailMinHeight = minHeight;
+    return *this;
+}
+
+Report &Report::streamedDetail(FetchFn fetch, RowFn fn, double minHeight)
+{
+    m_rows = 0;
+    m_fetch = std::move(fetch);
     m_detail = std::move(fn);
     m_detailMinHeight = minHeight;
     return *this;
@@ -496,6 +518,14 @@ Report &Report::setPageSetup(const PageSetup &setup)
 
 Document Report::run() const
 {
+    if (m_fetch) {
+        Document doc;
+        doc.title = m_title;
+        doc.setup = m_setup;
+        run([&doc](Page &&page) { doc.pages.push_back(std::move(page)); });
+        doc.table = m_table;
+        return doc;
+    }
     // The first pass counts the pages; the next ones print "n / total". A band
     // whose height depends on the total could change the count again, so
     // repeat until it settles (it always does at once in practice).
@@ -512,6 +542,20 @@ Document Report::run() const
     doc.pages = std::move(pages);
     doc.table = m_table;
     return doc;
+}
+
+int Report::run(const PageSink &sink) const
+{
+    if (!m_fetch) {
+        // Rows held in memory: two passes as usual, then hand the pages over.
+        Document doc = run();
+        for (Page &page : doc.pages)
+            sink(std::move(page));
+        return static_cast<int>(doc.pages.size());
+    }
+    Layout layout(*this, 0, &sink);
+    layout.run();
+    return layout.pagesLaidOut();
 }
 
 } // namespace versatio::reports

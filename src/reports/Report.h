@@ -20,6 +20,11 @@
 //
 // Band functions may be called more than once for the same band (measuring,
 // the second pass): they must only draw, never change outside state.
+//
+// Long prints (a year's journal) stream: the rows come one at a time from a
+// database cursor (streamedDetail) and the pages go one at a time to a sink
+// (run(sink)): a PDF being written or a spool file behind the preview. Such a
+// print is laid out in one pass, so it cannot print "page n of total".
 
 #include "reports/Page.h"
 
@@ -159,6 +164,14 @@ public:
     Report &columnHeader(BandFn fn, double minHeight = 0.0);
     // One band per row 0..rows-1, kept whole: when it does not fit, it goes to the next page.
     Report &detail(int rows, RowFn fn, double minHeight = 0.0);
+    // Rows that arrive one at a time: `fetch(i)` is called once for i = 0, 1,
+    // 2, ... in order and answers false after the last row. Bands and sums may
+    // read row i and the one before it (a group footer runs once the next row
+    // has arrived), never earlier rows. The report is then laid out in one pass
+    // and PageContext::pages stays 0.
+    using FetchFn = std::function<bool(int row)>;
+    Report &streamedDetail(FetchFn fetch, RowFn fn, double minHeight = 0.0);
+    bool isStreamed() const { return static_cast<bool>(m_fetch); }
     // Rows with the same key form a group; header before its first row (kept
     // with that row), footer after its last. Call again for inner groups.
     Report &group(KeyFn key, RowFn header, RowFn footer = {}, bool newPage = false);
@@ -185,6 +198,10 @@ public:
     const QString &title() const { return m_title; }
 
     Document run() const;
+    // Lays the pages out one at a time into `sink` (one pass, nothing kept);
+    // returns the number of pages.
+    using PageSink = std::function<void(Page &&page)>;
+    int run(const PageSink &sink) const;
 
 private:
     friend class Layout;
@@ -212,6 +229,7 @@ private:
     RowFn m_detail;
     double m_detailMinHeight = 0.0;
     int m_rows = 0;
+    FetchFn m_fetch;
     std::vector<GroupDef> m_groups;
     std::vector<ValueFn> m_sums;
     int m_firstPage = 1;

@@ -84,6 +84,17 @@ QStringList lines(const QString &text, const Font &font, double widthMm, bool wr
     QStringList out;
     const double widthDots = std::max(1.0, widthMm / kMmPerDot);
     const QFont qf = font.toQFont();
+    // Most texts of a long list fit their box: one width measure instead of a
+    // line layout.
+    if (paragraphs.size() == 1) {
+        thread_local QHash<QString, QFontMetricsF> metrics;
+        const QString fk = fontKey(font);
+        auto fm = metrics.constFind(fk);
+        if (fm == metrics.constEnd())
+            fm = metrics.insert(fk, QFontMetricsF(qf, &referenceDevice()));
+        if (fm->horizontalAdvance(text) <= widthDots)
+            return paragraphs;
+    }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const QString &paragraph : paragraphs) {

@@ -54,7 +54,9 @@ QString foreignKeyStatement(const TableDefinition &t, const ForeignKeyDefinition
 
 QString indexStatement(const TableDefinition &t, const IndexDefinition &ix)
 {
-    const QString kind = ix.unique ? QStringLiteral("UNIQUE INDEX") : QStringLiteral("INDEX");
+    QString kind = ix.descending ? QStringLiteral("DESCENDING INDEX") : QStringLiteral("INDEX");
+    if (ix.unique)
+        kind.prepend(QStringLiteral("UNIQUE "));
     if (!ix.computedBy.isEmpty())
         return QStringLiteral("CREATE %1 %2 ON %3 COMPUTED BY (%4)").arg(kind, ix.name, t.name, ix.computedBy);
     return QStringLiteral("CREATE %1 %2 ON %3 (%4)").arg(kind, ix.name, t.name, ix.columns.join(QStringLiteral(", ")));

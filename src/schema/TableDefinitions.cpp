@@ -54,6 +54,14 @@ IndexDefinition index(const char *name, QStringList columns)
     return IndexDefinition{QString::fromLatin1(name), std::move(columns), {}, false};
 }
 
+// An index walked backwards for lists shown newest first.
+IndexDefinition descendingIndex(const char *name, QStringList columns)
+{
+    IndexDefinition ix = index(name, std::move(columns));
+    ix.descending = true;
+    return ix;
+}
+
 // An index on an expression, for the per-year numbering queries
 // ("... where extract(year from DATAFAT) = :anno ...").
 IndexDefinition yearIndex(const char *name, const char *dateColumn)
@@ -615,6 +623,8 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_FATTURA", {"IDFATTURACLIENTE"}),
                   index("IX_SCHEDE_PREVENTIVO", {"IDPREVENTIVO"}),
                   index("IX_SCHEDE_NUMEROORDINE", {"NUMEROORDINE"}),
+                  // The statistics sum the invoiced cards by delivery date.
+                  index("IX_SCHEDE_CONSEGNA", {"DATACONSEGNA"}),
                   // The order of the job-card list, re-read whenever a window opens.
                   index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
                                              "PROGRESSIVO"}),
@@ -927,11 +937,17 @@ std::vector<TableDefinition> buildTables()
                              col("ELEMENTOUM", "VARCHAR(20)"),
                              col("PREZZO", Money),
                              col("DESCRIZIONE", "VARCHAR(250)"),
+                             // The rate of the cost row the line pays, so that a
+                             // second generation knows the row has its line.
+                             col("TARIFFACOSTO", "VARCHAR(20)").addedBy(Since::LayoutUpgrade),
                          }}),
                  {"IDNOTA"}, {}, {},
                  {index("IX_NOTECOMPENSI_COMPENSO", {"IDCOMPENSO"}),
                   index("IX_NOTECOMPENSI_SCHEDA", {"IDSCHEDA", "NUMEROELEMENTO"}),
-                  index("IX_NOTECOMPENSI_DATA", {"DATACOMPENSO"})},
+                  // The two orders of the fee-line lists.
+                  index("IX_NOTECOMPENSI_DATAORDINE", {"DATACOMPENSO", "IDSCHEDA", "NUMEROELEMENTO", "IDNOTA"}),
+                  index("IX_NOTECOMPENSI_SOGGETTO", {"IDTRADUTTORE", "IDGRAFICO", "DATACOMPENSO", "IDSCHEDA",
+                                                     "NUMEROELEMENTO"})},
                  {}});
 
     // ---- Accounting -----------------------------------------------------------
@@ -993,7 +1009,12 @@ std::vector<TableDefinition> buildTables()
                   index("IX_GIORNALE_NUMERO", {"NUMEROREGISTRAZIONE"}),
                   index("IX_GIORNALE_CONTO", {"CONTO", "SOTTOCONTO", "DATAREGISTRAZIONE"}),
                   index("IX_GIORNALE_CAUSALE", {"NUMEROCAUSALE", "DATAREGISTRAZIONE"}),
-                  index("IX_GIORNALE_OPERAZIONE", {"CODICEOPERAZIONE", "DATAREGISTRAZIONE"})},
+                  index("IX_GIORNALE_OPERAZIONE", {"CODICEOPERAZIONE", "DATAREGISTRAZIONE"}),
+                  // the archive's search by printed number, the latest purchase date
+                  index("IX_GIORNALE_REGISTRO", {"NUMEROREGISTRO", "DATAREGISTRAZIONE"}),
+                  descendingIndex("IX_GIORNALE_TIPO_DATA_DESC", {"TIPO", "DATAREGISTRAZIONE"}),
+                  IndexDefinition{QStringLiteral("IX_GIORNALE_ARCHIVIO"), {}, QString::fromLatin1(journalArchiveKey),
+                                  false, true}},
                  {}});
 
     t.push_back({"LOCKGIORNALE", {req("IDLOCK", "VARCHAR(1)")}, {"IDLOCK"}, {}, {}, {}, {}});
@@ -1021,7 +1042,11 @@ std::vector<TableDefinition> buildTables()
                  {"IDMOVIVA", "TIPOREGISTRO"}, {}, {},
                  {index("IX_REGISTROIVA_DATAREG", {"DATAREG", "NUMPROTOCOLLO"}),
                   index("IX_REGISTROIVA_PROTOCOLLO", {"NUMPROTOCOLLO", "DATAREG"}),
-                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"})},
+                  index("IX_REGISTROIVA_SOGGETTO", {"CODICESOGGETTO"}),
+                  // the VAT archive, newest first
+                  descendingIndex("IX_REGISTROIVA_DATAREG_DESC", {"DATAREG", "NUMPROTOCOLLO"}),
+                  // The customer and supplier list reads a register by document date.
+                  index("IX_REGISTROIVA_DATADOC", {"TIPOREGISTRO", "DATADOC"})},
                  {}});
 
     // The rows are written after their registration has its identifier; they

@@ -51,6 +51,8 @@ struct IndexDefinition {
     QStringList columns;   // empty when computedBy is set
     QString computedBy;    // expression of an expression index
     bool unique = false;
+    // Serves an ORDER BY ... DESC (and MAX) by walking the index.
+    bool descending = false;
 };
 
 struct TableDefinition {
@@ -88,6 +90,14 @@ const TableDefinition *table(const QString &name);
 
 // Every generator (sequence).
 const std::vector<GeneratorDefinition> &generators();
+
+// The journal archive's order (newest day first, then the highest
+// registration number, each entry's rows in order) as one value, so that a
+// descending index on it gives the first rows of a year without sorting the
+// year: days since 2000 × 10^13 + NUMEROREGISTRAZIONE × 10^5 + (99999 − RIGA).
+inline constexpr const char *journalArchiveKey =
+    "DATEDIFF(DAY FROM DATE '2000-01-01' TO DATAREGISTRAZIONE) * CAST(10000000000000 AS BIGINT) "
+    "+ NUMEROREGISTRAZIONE * CAST(100000 AS BIGINT) + (99999 - RIGA)";
 
 // Identifiers of VAT registrations entered directly in the VAT window (and of
 // the sales copy of an intra-community purchase): they start far above any

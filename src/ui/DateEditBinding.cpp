@@ -12,14 +12,6 @@ namespace {
 
 const QString kRefusal = QStringLiteral("Data non valida: \"%1\" (scrivere gg/mm/aa)");
 
-bool untouched(const QString &masked)
-{
-    for (const QChar c : masked)
-        if (c.isDigit())
-            return false;
-    return true;
-}
-
 } // namespace
 
 DateEditBinding::DateEditBinding(db::Dataset &dataset, const QString &field, QLineEdit *edit)
@@ -58,7 +50,7 @@ void DateEditBinding::edited()
     if (!editing())
         return;
     const QString text = maskedText(m_edit);
-    if (untouched(text)) {
+    if (isUntypedDate(text)) {
         m_invalid = false;
         markInvalid(m_edit, false);
         write(db::Value());

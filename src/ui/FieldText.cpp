@@ -29,7 +29,9 @@ QString displayText(const Value &value, const FieldFormat &format)
     case Value::Kind::Int:
         return format.display.isEmpty() ? value.toString() : moneyText(value.toMoney(), format.display);
     case Value::Kind::Date:
-        return formatDate(value.toDate());
+        // A date pattern ("dd mmm yyyy") when the column gives one.
+        return format.display.isEmpty() ? formatDate(value.toDate())
+                                        : formatDate(value.toDate(), format.display.toStdString());
     case Value::Kind::Timestamp:
         return formatDate(value.toDate()) + QLatin1Char(' ')
             + value.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));

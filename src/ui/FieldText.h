@@ -24,7 +24,7 @@ struct FieldFormat {
         return f;
     }
 
-    QString display;  // e.g. "###,###,##0.0000", "0.00 %"
+    QString display;  // e.g. "###,###,##0.0000", "0.00 %"; for dates "dd mmm yyyy"
     QString edit;     // e.g. "0.0000"
     bool upperCase = false;
 };

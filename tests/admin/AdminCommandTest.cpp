@@ -1,6 +1,7 @@
 // The admin program's refusals, run as a real process: exit code, message,
 // and nothing left behind.
 
+#include "AdminRun.h"
 #include "admin/AdminCommand.h"
 
 #include "db/Connection.h"
@@ -17,22 +18,10 @@
 #include <QProcess>
 
 using namespace versatio;
+using test::AdminRun;
+using test::runAdmin;
 
 namespace {
-
-struct AdminRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-AdminRun runAdmin(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VERSATIO_ADMIN_EXE), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString freshFolder(const char *name)
 {

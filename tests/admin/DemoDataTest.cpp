@@ -199,6 +199,28 @@ TEST_F(SmallDemo, FeeDocumentsAndVatRegistrationsMatchTheirRows)
               0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NOTECOMPENSI WHERE (IDCOMPENSO IS NULL) <> (STATOGENERATO = 'NO')")),
               0);
+    // Made by the fees window's rules: numbers unique in their year, every
+    // percentage rounded to cents, each line knowing its cost row, and the
+    // elements marked exactly by the documents that pay them.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMEROCOMPENSO FROM COMPENSI "
+                                   "GROUP BY EXTRACT(YEAR FROM DATACOMPENSO), NUMEROCOMPENSO HAVING COUNT(*) > 1)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM COMPENSI WHERE RIVALSA <> ROUND(TOTALELAVORI * RIVALSAPERC / 100, 2) "
+                                   "OR IVA <> ROUND(IMPONIBILE * ALIQUOTAIVA / 100, 2) "
+                                   "OR INPS <> ROUND(IMPONIBILE * ALIQUOTAINPS / 100, 2)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NOTECOMPENSI WHERE TARIFFACOSTO IS NULL")), 0);
+    for (const char *kind : {"T", "G"}) {
+        const QString paid = QStringLiteral("EXISTS (SELECT 1 FROM NOTECOMPENSI N WHERE N.IDSCHEDA = E.IDSCHEDA AND "
+                                            "N.NUMEROELEMENTO = E.NUMEROELEMENTO AND N.IDCOMPENSO IS NOT NULL AND "
+                                            "N.IDTRADUTTORE IS %1 NULL)")
+                                 .arg(QLatin1String(kind) == QLatin1String("T") ? "NOT" : "");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ELEMENTISCHEDA E WHERE (POSITION('%1' IN E.COMPENSIGENERATI) > 0) "
+                                       "<> %2")
+                            .arg(QLatin1String(kind), paid)),
+                  0)
+            << kind;
+    }
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT COUNT(*) FROM REGISTROIVA R WHERE R.TOTALE IS DISTINCT FROM (SELECT SUM(E.IMPONIBILE + "
                   "E.IMPORTO + E.IMPORTOINDETRAIBILE) FROM ELEMENTIREGISTROIVA E WHERE E.IDMOVIVA = R.IDMOVIVA "

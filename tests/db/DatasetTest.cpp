@@ -184,6 +184,40 @@ TEST_F(DatasetTest, CachedUpdatesDiscardedLeaveNoRowAndAppliedAreWritten)
     EXPECT_EQ(sel.scalar().toString(), "2,3");
 }
 
+// A save that fails after its rows were written rolls back and tries again:
+// the edits stay cached until the commit went through.
+TEST_F(DatasetTest, WrittenUpdatesStayCachedUntilCommittedAndSurviveARollback)
+{
+    exec("INSERT INTO ITEMS (ID, NAME) VALUES (1, 'a')");
+    exec("INSERT INTO ITEMS (ID, NAME) VALUES (2, 'b')");
+    tr.commitRetaining();
+    auto ds = items();
+    ds->setCachedUpdates(true);
+    ds->open();
+    ds->append();
+    ds->setValue("ID", 3);
+    ds->setValue("NAME", "c");
+    ds->post();
+    ds->first();
+    ds->edit();
+    ds->setValue("NAME", "a2");
+    ds->post();
+    ds->moveTo(1);
+    ds->remove();
+
+    ds->writeUpdates();
+    EXPECT_TRUE(ds->hasPendingUpdates());
+    tr.rollbackRetaining(); // a later step of the save failed
+    EXPECT_EQ(count("ITEMS"), 2);
+
+    ds->writeUpdates(); // the same edits again, once
+    tr.commitRetaining();
+    ds->commitUpdates();
+    EXPECT_FALSE(ds->hasPendingUpdates());
+    Statement sel(tr, "SELECT LIST(ID || NAME, ',') FROM (SELECT ID, NAME FROM ITEMS ORDER BY ID)");
+    EXPECT_EQ(sel.scalar().toString(), "1a2,3c");
+}
+
 TEST_F(DatasetTest, CommitRetainingKeepsOpenRowsAndPublishesThem)
 {
     for (int i = 1; i <= 250; ++i)

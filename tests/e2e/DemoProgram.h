@@ -44,4 +44,20 @@ private:
     std::unique_ptr<app::TMainForm> m_main;
 };
 
+// Tests on the demo program: each starts with the program ready and no
+// message left from an earlier test; the last one of a suite shuts it down.
+class DemoProgramTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { DemoProgram::shutDown(); }
+    void SetUp() override
+    {
+        DemoProgram &p = DemoProgram::instance();
+        ASSERT_TRUE(p.ready()) << p.failure().toStdString();
+        p.prompter().clear();
+    }
+    DemoProgram &program() { return DemoProgram::instance(); }
+    app::TMainForm &frame() { return program().main(); }
+    app::TData &data() { return program().data(); }
+};
+
 } // namespace versatio::test

@@ -3,6 +3,7 @@
 // list, prints it and sends it; once the quote is approved, a project manager
 // at another desk opens the job card from it, gives the work to a translator,
 // prints and sends the order form and reads the card's margins.
+#include "DemoDesk.h"
 #include "ScriptedPrompter.h"
 #include "admin/AdminCommand.h"
 #include "app/LoginController.h"
@@ -12,11 +13,15 @@
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "fees/notes/FeeWindows.h"
+#include "fees/notes/TCompensiForm.h"
+#include "fees/notes/TDataCompensoForm.h"
 #include "masterdata/codes/CodeTableWindows.h"
 #include "masterdata/codes/PriceLists.h"
 #include "masterdata/codes/TGetListinoForm.h"
 #include "masterdata/codes/TRateChoosers.h"
 #include "masterdata/parties/PartyWindows.h"
+#include "reports/PreviewWindow.h"
 #include "sales/jobcards/JobCardWindows.h"
 #include "sales/jobcards/TSchedeForm.h"
 #include "sales/quotes/QuotePrint.h"
@@ -27,14 +32,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextStream>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -44,78 +52,11 @@
 #include <memory>
 
 using namespace versatio;
+using test::answerModal;
+using test::Credentials;
+using test::Desk;
 
 namespace {
-
-// The demo users the admin tool printed, by type: code and password.
-struct Credentials {
-    QString code, password;
-};
-
-// One desk: the program started on the shared database, its own data module
-// and main window, with `user` logged in through the login panel.
-struct Desk {
-    Desk(const QString &databasePath, const QString &folder, const Credentials &user)
-    {
-        // The data module's start folder is the folder the program starts in.
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder);
-        data = std::make_unique<app::TData>(testsupport::settingsFor(databasePath));
-        QDir::setCurrent(previous);
-        data->connectDatabase();
-        login = std::make_unique<app::LoginController>(data->dataset(QStringLiteral("Utenti")), prompter);
-        main = std::make_unique<app::TMainForm>(QStringLiteral("1.0.0.0"), *login);
-        // As main() registers them, job cards included.
-        masterdata::registerCodeTableWindows(*main, *data, prompter);
-        masterdata::registerPartyWindows(*main, *data, prompter);
-        sales::registerQuoteWindows(*main, *data, prompter);
-        sales::registerJobCardWindows(*main, *data, prompter);
-        main->resize(1280, 860);
-        main->show();
-        main->userList()->setCurrentText(user.code);
-        login->chooseUser(user.code);
-        main->passwordEdit()->setText(user.password);
-        main->loginButton()->click();
-    }
-    ~Desk()
-    {
-        main->close();
-        main.reset();
-        login.reset();
-        data.reset();
-    }
-
-    test::ScriptedPrompter prompter;
-    std::unique_ptr<app::TData> data;
-    std::unique_ptr<app::LoginController> login;
-    std::unique_ptr<app::TMainForm> main;
-};
-
-// Runs `trigger`; once a modal window of type Dialog is up, `handle` answers
-// it (and must close it). False when no such window appeared.
-template <typename Dialog>
-bool answerModal(const std::function<void()> &trigger, const std::function<void(Dialog &)> &handle)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    const QDeadlineTimer deadline(15000);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (deadline.hasExpired())
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        seen = true;
-        handle(*dialog);
-    });
-    poll.start();
-    trigger();
-    poll.stop();
-    return seen;
-}
 
 // The fake mail program: records the mailto: address it is started with.
 class FakeMailer {
@@ -160,31 +101,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = testsupport::testFolder() + QStringLiteral("/jobflow");
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        const int rc = admin::runAdminCommand({QStringLiteral("create"), s_folder, QStringLiteral("--demo"),
-                                               QStringLiteral("small"), QStringLiteral("--admin-user"),
-                                               testsupport::testAdminCode(), QStringLiteral("--admin-password"),
-                                               testsupport::testAdminPassword()},
-                                              outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        if (rc != 0) {
-            s_failure = err;
-            return;
-        }
-        s_database = QDir(s_folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
-        // "  CODE  TYPE  PASSWORD": the demo users are shown once, with their passwords.
-        bool listing = false;
-        for (const QString &line : out.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("Utenti dimostrativi"))) {
-                listing = true;
-                continue;
-            }
-            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (listing && line.startsWith(QStringLiteral("  ")) && parts.size() == 3 && !s_users.count(parts[1]))
-                s_users[parts[1]] = {parts[0], parts[2]};
-        }
+        const test::DemoDatabase demo(s_folder);
+        s_failure = demo.failure;
+        s_database = demo.path;
+        s_users = demo.users;
     }
     static void TearDownTestSuite() { s_users.clear(); }
 
@@ -279,7 +199,7 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 
     // 2. "Carica Tariffa": the customer's price list; the full rate of the chosen pair.
     Money rate;
-    const bool pickerShown = answerModal<masterdata::TGetListinoForm>(
+    const bool pickerShown = test::answerModal<masterdata::TGetListinoForm>(
         [&] { quotes->CaricaTariffa(); },
         [&](masterdata::TGetListinoForm &picker) {
             db::Dataset &rows = picker.picker().rows();
@@ -428,7 +348,7 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
 
     // 9. "Carica Tariffa": one of the translator's rates, for the words of the element.
     sales::PickedRate chosen;
-    const bool ratesShown = answerModal<masterdata::TTariffeSoggettiForm>(
+    const bool ratesShown = test::answerModal<masterdata::TTariffeSoggettiForm>(
         [&] { cardsWindow->button(QStringLiteral("CaricaTariffaT"))->click(); },
         [&](masterdata::TTariffeSoggettiForm &chooser) {
             db::Dataset &rates = chooser.rates();
@@ -518,6 +438,186 @@ TEST_F(JobFlowTest, QuoteToJobCardToTranslatorOrder)
     }
     for (const auto &m : pm.prompter.messages())
         if (m.icon == ui::MessageIcon::Error)
+            ADD_FAILURE() << "the project manager saw: " << m.text.toStdString();
+}
+
+// A project manager pays a translator for a month's work: the fee lines of the
+// month generated from the job cards window, one translator's lines gathered
+// into a fee document, saved with its number, previewed, mailed and paid.
+TEST_F(JobFlowTest, MonthOfWorkToAPaidFeeDocument)
+{
+    FakeMailer mailer(s_folder);
+    // VERSATIO_SCREENSHOTS=<folder> keeps pictures of the windows and the printed document.
+    const QString shots = qEnvironmentVariable("VERSATIO_SCREENSHOTS");
+    const auto keep = [&shots](QWidget *w, const char *name) {
+        if (!shots.isEmpty() && w)
+            w->grab().save(QDir(shots).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    };
+    // The demo's last month of work: its translators are not paid yet. The
+    // demo generated those lines already; here the user makes them.
+    const QDate first(2026, 11, 1), last(2026, 11, 30), lineDate(2026, 12, 7);
+    {
+        app::TData setup(testsupport::settingsFor(s_database));
+        setup.connectDatabase();
+        db::Transaction tr(setup.database(), QStringLiteral("FeeFlowSetupTR"), db::Isolation::ReadCommitted);
+        db::Statement(tr, QStringLiteral("DELETE FROM NOTECOMPENSI WHERE IDCOMPENSO IS NULL AND IDTRADUTTORE IS NOT NULL"))
+            .execute();
+        tr.commit();
+    }
+    Desk pm(s_database, s_folder, s_users.at(QStringLiteral("PM")));
+    ASSERT_TRUE(pm.login->isLoggedIn());
+    QAction *notes = pm.main->command(QStringLiteral("Note Compensi"));
+    ASSERT_TRUE(notes && notes->isEnabled()) << "the PM reaches the fees";
+    const std::map<QString, db::Value> month = {{QStringLiteral("DAL"), db::Value(first)},
+                                                {QStringLiteral("AL"), db::Value(last)}};
+    const int due = scalar(*pm.data,
+                           "SELECT COUNT(*) FROM TARIFFETRADUTTORIELEMENTO R JOIN ELEMENTISCHEDA E ON E.IDSCHEDA = "
+                           "R.IDSCHEDA AND E.NUMEROELEMENTO = R.NUMEROELEMENTO JOIN SCHEDE S ON S.IDSCHEDA = E.IDSCHEDA "
+                           "WHERE E.FINETRADUTTORE >= :DAL AND E.FINETRADUTTORE <= :AL AND E.IDTRADUTTORE IS NOT NULL "
+                           "AND E.COMPENSIGENERATI IN ('NO', 'G') AND S.COMPENSIGENERATI = 'NO'",
+                           month)
+                        .toInt();
+    ASSERT_GT(due, 0) << "no translator work in the demo's last month";
+
+    // 1. The job cards of the month not paid yet, then "Compensi Traduttori".
+    pm.main->command(QStringLiteral("Schede"))->trigger();
+    auto *cardsWindow = qobject_cast<sales::TSchedeForm *>(pm.main->documentWindow(QStringLiteral("Schede")));
+    ASSERT_NE(cardsWindow, nullptr);
+    sales::JobCardCriteria criteria;
+    criteria.listaCompleta = false;
+    criteria.year = first.year();
+    criteria.feeState = QStringLiteral("TRADUTTORI SENZA COMPENSI");
+    criteria.translatorDelivery = sales::DateInterval{first, last};
+    ASSERT_TRUE(cardsWindow->controller().search(criteria));
+    pm.prompter.answerYes();
+    const bool dated = test::answerModal<fees::TDataCompensoForm>(
+        [&] { cardsWindow->button(QStringLiteral("CompensiTraduttori"))->click(); },
+        [&](fees::TDataCompensoForm &dialog) {
+            dialog.Calendario->setSelectedDate(lineDate);
+            dialog.accept();
+        });
+    ASSERT_TRUE(dated) << "the date dialog did not open";
+    EXPECT_EQ(pm.prompter.last().text,
+              QStringLiteral("Note compenso scritte: %1.\nCosti che avevano già la loro nota (non ripetute): 0.").arg(due));
+    EXPECT_EQ(scalar(*pm.data, "SELECT COUNT(*) FROM NOTECOMPENSI WHERE IDCOMPENSO IS NULL AND IDTRADUTTORE IS NOT NULL")
+                  .toInt(),
+              due);
+
+    // 2. The fees window: one translator's lines of the month gathered into a document.
+    notes->trigger();
+    auto *feesWindow = qobject_cast<fees::TCompensiForm *>(pm.main->documentWindow(QStringLiteral("Compensi")));
+    ASSERT_NE(feesWindow, nullptr);
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 0) << "\"Note Compensi\" opens on the lines";
+    // "Archivio Compensi" shares the window, which keeps the mode it was made with.
+    pm.main->command(QStringLiteral("Archivio Compensi"))->trigger();
+    EXPECT_EQ(pm.main->documentWindow(QStringLiteral("Compensi")), feesWindow);
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 0);
+    fees::FeesController &fc = feesWindow->controller();
+    const std::int64_t translator =
+        scalar(*pm.data, "SELECT FIRST 1 IDTRADUTTORE FROM NOTECOMPENSI WHERE IDCOMPENSO IS NULL AND IDTRADUTTORE IS NOT "
+                         "NULL GROUP BY IDTRADUTTORE ORDER BY COUNT(*) DESC, IDTRADUTTORE")
+            .toLongLong();
+    fees::FeeLineCriteria lines;
+    lines.listaCompleta = false;
+    lines.year = lineDate.year();
+    lines.idTraduttore = translator;
+    ASSERT_TRUE(fc.searchLines(lines));
+    fc.lines().fetchAll();
+    const int gathered = fc.lines().rowCount();
+    ASSERT_GT(gathered, 0);
+    feesWindow->button(QStringLiteral("GeneraDocumento"))->click();
+    ASSERT_TRUE(fc.isEditing()) << pm.prompter.last().text.toStdString();
+    keep(feesWindow, "compensi-documento-modifica");
+    const Money works = fc.documents().value(QStringLiteral("TOTALELAVORI")).toMoney();
+    EXPECT_EQ(works, money(*pm.data, "SELECT SUM(IMPONIBILE) FROM NOTECOMPENSI WHERE IDCOMPENSO IS NULL AND IDTRADUTTORE = :T",
+                           {{QStringLiteral("T"), db::Value(translator)}}));
+
+    // 3. "Salva": the number proposed is the year's next.
+    const QDate today = QDate::currentDate();
+    const std::int64_t next =
+        scalar(*pm.data, "SELECT COALESCE(MAX(NUMEROCOMPENSO), 0) + 1 FROM COMPENSI WHERE DATACOMPENSO >= :DAL AND "
+                         "DATACOMPENSO < :AL",
+               {{QStringLiteral("DAL"), db::Value(QDate(today.year(), 1, 1))},
+                {QStringLiteral("AL"), db::Value(QDate(today.year() + 1, 1, 1))}})
+            .toLongLong();
+    pm.prompter.answerNumber(QString::number(next));
+    feesWindow->button(QStringLiteral("Salva"))->click();
+    ASSERT_FALSE(fc.isEditing()) << pm.prompter.last().text.toStdString();
+    keep(feesWindow, "compensi-documento");
+    QString proposed;
+    for (const auto &entry : pm.prompter.log())
+        if (entry.kind == test::ScriptedPrompter::Kind::Number)
+            proposed = entry.caption;
+    EXPECT_EQ(proposed, QString::number(next)) << "the number dialog proposes the year's next";
+    const std::map<QString, db::Value> document = {{QStringLiteral("N"), db::Value(next)},
+                                                   {QStringLiteral("DAL"), db::Value(QDate(today.year(), 1, 1))}};
+    EXPECT_EQ(scalar(*pm.data, "SELECT COUNT(*) FROM NOTECOMPENSI N JOIN COMPENSI C ON C.IDCOMPENSO = N.IDCOMPENSO WHERE "
+                               "C.NUMEROCOMPENSO = :N AND C.DATACOMPENSO >= :DAL",
+                     document)
+                  .toInt(),
+              gathered);
+    EXPECT_EQ(scalar(*pm.data, "SELECT COUNT(*) FROM NOTECOMPENSI N JOIN COMPENSI C ON C.IDCOMPENSO = N.IDCOMPENSO JOIN "
+                               "ELEMENTISCHEDA E ON E.IDSCHEDA = N.IDSCHEDA AND E.NUMEROELEMENTO = N.NUMEROELEMENTO WHERE "
+                               "C.NUMEROCOMPENSO = :N AND C.DATACOMPENSO >= :DAL AND POSITION('T' IN E.COMPENSIGENERATI) = 0",
+                     document)
+                  .toInt(),
+              0)
+        << "every element paid is marked";
+
+    // 4. "Stampa": the preview of the document.
+    QString printed;
+    const bool previewed = test::answerModal<reports::PreviewWindow>(
+        [&] { feesWindow->button(QStringLiteral("Stampa"))->click(); },
+        [&](reports::PreviewWindow &preview) {
+            printed = pageText(preview.document());
+            preview.reject();
+        });
+    ASSERT_TRUE(previewed);
+    const QString surname = scalar(*pm.data, "SELECT COGNOME FROM TRADUTTORI WHERE IDTRADUTTORE = :T",
+                                   {{QStringLiteral("T"), db::Value(translator)}}).toString();
+    EXPECT_TRUE(printed.contains(surname) && printed.contains(QStringLiteral("TOTALE COMPENSO"))) << printed.toStdString();
+
+    // 5. "Invia": the PDF in the start folder, handed to the mail program.
+    const QString pdf = QDir(s_folder).filePath(fc.documentFileName());
+    feesWindow->button(QStringLiteral("Invia"))->click();
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    if (!shots.isEmpty())
+        QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("compenso-stampa.pdf")));
+    const QString mail = mailer.take();
+    EXPECT_TRUE(mail.contains(QFileInfo(pdf).fileName())) << mail.toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("Documento Compenso"))) << mail.toStdString();
+
+    // 6. Paid, from the documents page.
+    feesWindow->button(QStringLiteral("Archivio"))->click();
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 1);
+    feesWindow->button(QStringLiteral("PagaCompenso"))->click();
+    EXPECT_EQ(feesWindow->Pagine->currentIndex(), 1);
+    keep(feesWindow, "compensi-archivio");
+    fees::FeeLineCriteria unpaid;
+    unpaid.year = lineDate.year();
+    ASSERT_TRUE(fc.searchLines(unpaid));
+    feesWindow->Pagine->setCurrentIndex(0);
+    keep(feesWindow, "compensi-note");
+    // The card of a paid line shows its fee lines on its summary page.
+    const std::int64_t paidCard =
+        scalar(*pm.data, "SELECT FIRST 1 N.IDSCHEDA FROM NOTECOMPENSI N JOIN COMPENSI C ON C.IDCOMPENSO = N.IDCOMPENSO "
+                         "WHERE C.NUMEROCOMPENSO = :N AND C.DATACOMPENSO >= :DAL",
+               document)
+            .toLongLong();
+    ASSERT_TRUE(cardsWindow->controller().cards().locate(QStringLiteral("IDSCHEDA"), db::Value(paidCard)));
+    cardsWindow->button(QStringLiteral("Visualizza"))->click();
+    cardsWindow->button(QStringLiteral("Riepilogo"))->click();
+    QApplication::processEvents();
+    auto *cardLines = cardsWindow->findChild<QTableView *>(QStringLiteral("NoteCompensi"));
+    ASSERT_NE(cardLines, nullptr);
+    EXPECT_GT(cardLines->model()->rowCount(), 0);
+    keep(cardsWindow, "schede-riepilogo-compensi");
+    EXPECT_EQ(scalar(*pm.data, "SELECT STATOPAGAMENTO FROM COMPENSI WHERE NUMEROCOMPENSO = :N AND DATACOMPENSO >= :DAL",
+                     document)
+                  .toString(),
+              QStringLiteral("SI"));
+    for (const auto &m : pm.prompter.messages())
+        if (m.icon == ui::MessageIcon::Error || m.icon == ui::MessageIcon::Warning)
             ADD_FAILURE() << "the project manager saw: " << m.text.toStdString();
 }
 

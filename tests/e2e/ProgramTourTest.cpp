@@ -102,20 +102,8 @@ qint64 countRows(app::TData &data, const QString &sql)
     return s.scalar().toInt();
 }
 
-class ProgramTourTest : public ::testing::Test {
+class ProgramTourTest : public test::DemoProgramTest {
 protected:
-    static void TearDownTestSuite() { test::DemoProgram::shutDown(); }
-
-    void SetUp() override
-    {
-        test::DemoProgram &program = test::DemoProgram::instance();
-        ASSERT_TRUE(program.ready()) << program.failure().toStdString();
-        program.prompter().clear();
-    }
-    test::DemoProgram &program() { return test::DemoProgram::instance(); }
-    app::TMainForm &frame() { return program().main(); }
-    app::TData &data() { return program().data(); }
-
     // Nothing the user would have seen as a message box.
     void expectNoMessages(const QString &where)
     {

@@ -7,6 +7,7 @@
 #include "masterdata/codes/TRateChoosers.h"
 #include "reports/PreviewWindow.h"
 #include "sales/jobcards/JobCardData.h"
+#include "sales/jobcards/JobCardFeeCommands.h"
 #include "sales/jobcards/TOpzStampaSchedeForm.h"
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetModel.h"
@@ -345,9 +346,16 @@ QWidget *TSchedeForm::buildArchivePage()
     connect(button(QStringLiteral("Visualizza")), &QPushButton::clicked, this, [this] { showPage(Page::Card); });
     connect(button(QStringLiteral("ArchivioStampa")), &QPushButton::clicked, this, [this] { print(); });
     connect(button(QStringLiteral("XLS")), &QPushButton::clicked, this, [this] { m_controller->exportList(); });
-    // Invoicing and fee notes join when their windows exist.
-    for (const char *name : {"FatturaRicerca", "CompensiTraduttori", "CompensiGrafici"})
-        button(QString::fromLatin1(name))->setEnabled(false);
+    // Invoicing joins when its window exists.
+    button(QStringLiteral("FatturaRicerca"))->setEnabled(false);
+    // Fee notes, when the fees subsystem lends its commands.
+    const JobCardFeeCommands &fees = jobCardFeeCommands();
+    for (const auto &[name, kind] : {std::pair{"CompensiTraduttori", CostKind::Translator},
+                                     std::pair{"CompensiGrafici", CostKind::Designer}}) {
+        QPushButton *b = button(QString::fromLatin1(name));
+        b->setEnabled(static_cast<bool>(fees.generate));
+        connect(b, &QPushButton::clicked, this, [this, kind] { jobCardFeeCommands().generate(*m_controller, kind, this); });
+    }
     return page;
 }
 
@@ -746,16 +754,22 @@ QWidget *TSchedeForm::buildSummaryPage()
     cf->addRow(QStringLiteral("TOTALE GRAFICI:"), amount(*m_cardBinder, QStringLiteral("TOTALEGRAFICI")));
     cf->addRow(QStringLiteral("TOTALE COSTI:"), amount(*m_cardBinder, QStringLiteral("TOTALECOSTI")));
     cv->addLayout(cf);
-    // The card's fee-note lines appear here once fee notes are kept.
-    auto *fees = new QTableView(costi);
+    // The card's fee-note lines, from the fees subsystem when it is there.
+    QWidget *fees = nullptr;
+    if (const JobCardFeeCommands &lent = jobCardFeeCommands(); lent.cardLines) {
+        fees = lent.cardLines(*m_controller, costi);
+    } else {
+        auto *empty = new QTableView(costi);
+        auto *feeColumns = new QStandardItemModel(0, 0, empty);
+        feeColumns->setHorizontalHeaderLabels({QStringLiteral("Soggetto"), QStringLiteral("Tipo Sog."), QStringLiteral("DESCRIZIONE"),
+                                               QStringLiteral("Rivalsa"), QStringLiteral("ALIQUOTA"),
+                                               QStringLiteral("IVA o Rit. Acconto"), QStringLiteral("UM"), QStringLiteral("Quantità"),
+                                               QStringLiteral("Prezzo"), QStringLiteral("Totale"), QStringLiteral("Imponibile"),
+                                               QStringLiteral("Categoria Fiscale"), QStringLiteral("TIPOCOMPENSO")});
+        empty->setModel(feeColumns);
+        fees = empty;
+    }
     fees->setObjectName(QStringLiteral("NoteCompensi"));
-    auto *feeColumns = new QStandardItemModel(0, 0, fees);
-    feeColumns->setHorizontalHeaderLabels({QStringLiteral("Soggetto"), QStringLiteral("Tipo Sog."), QStringLiteral("DESCRIZIONE"),
-                                           QStringLiteral("Rivalsa"), QStringLiteral("ALIQUOTA"),
-                                           QStringLiteral("IVA o Rit. Acconto"), QStringLiteral("UM"), QStringLiteral("Quantità"),
-                                           QStringLiteral("Prezzo"), QStringLiteral("Totale"), QStringLiteral("Imponibile"),
-                                           QStringLiteral("Categoria Fiscale"), QStringLiteral("TIPOCOMPENSO")});
-    fees->setModel(feeColumns);
     cv->addWidget(fees, 1);
     boxes->addWidget(costi, 1);
 

@@ -5,6 +5,7 @@ list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JobCardData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JobCardsController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JobCardFromQuote.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JobCardFeeCommands.cpp
 )
 list(APPEND SALES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JobCardPrints.cpp

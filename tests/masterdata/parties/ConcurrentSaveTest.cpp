@@ -2,6 +2,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/DatabaseTest.h"
+#include "support/SharedDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,38 +15,6 @@
 using namespace versatio;
 
 namespace {
-
-// A copy of the program's database that two worker processes open: through
-// the in-process engine, or through the server on VERSATIO_TEST_SERVER.
-class SharedDatabase {
-public:
-    SharedDatabase()
-    {
-        const QString folder = server() ? qEnvironmentVariable("VERSATIO_TEST_DIR", QStringLiteral("/tmp/versatio-server-tests"))
-                                        : testsupport::testFolder();
-        QDir().mkpath(folder);
-        m_path = QDir(folder).filePath(QStringLiteral("parties-%1.fdb").arg(QCoreApplication::applicationPid()));
-        QFile::remove(m_path);
-        if (!QFile::copy(testsupport::templateDatabasePath(), m_path))
-            throw std::runtime_error("cannot copy the template database");
-        // The server process must be able to open the copy.
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                          | QFile::ReadOther | QFile::WriteOther);
-    }
-    ~SharedDatabase() { QFile::remove(m_path); }
-    static bool server() { return !qEnvironmentVariableIsEmpty("VERSATIO_TEST_SERVER"); }
-    db::ConnectionSettings settings() const
-    {
-        db::ConnectionSettings s;
-        s.password = db::administratorPassword();
-        s.embedded = !server();
-        s.database = server() ? qEnvironmentVariable("VERSATIO_TEST_SERVER") + QLatin1Char(':') + m_path : m_path;
-        return s;
-    }
-
-private:
-    QString m_path;
-};
 
 std::unique_ptr<QProcess> startWorker(const db::ConnectionSettings &s, int count, const QString &name)
 {
@@ -70,7 +39,7 @@ QList<qint64> keysOf(QProcess &p)
 
 TEST(ConcurrentSave, TwoProcessesSavingNewTranslatorsGetDifferentKeys)
 {
-    SharedDatabase database;
+    testsupport::SharedDatabase database(QStringLiteral("parties"));
     const int each = 6;
     auto first = startWorker(database.settings(), each, QStringLiteral("PRIMO"));
     auto second = startWorker(database.settings(), each, QStringLiteral("SECONDO"));

@@ -1,7 +1,6 @@
 #include "JobCardFixture.h"
+#include "support/Workstations.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <set>
 
 using namespace versatio;
@@ -12,22 +11,11 @@ using namespace versatio::test;
 TEST_F(JobCardTest, TwoProcessesNumberCardsWithoutCollisions)
 {
     const int perWorker = 6;
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(JOBCARD_WORKER), {databasePath(), QStringLiteral("42"), QString::number(perWorker)});
-        ASSERT_TRUE(p->waitForStarted(10000));
-        workers.push_back(std::move(p));
-    }
-    std::multiset<int> numbers;
-    static const QRegularExpression card(QStringLiteral("CARD (\\d+)"));
-    for (auto &p : workers) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        auto it = card.globalMatch(QString::fromUtf8(p->readAllStandardOutput()));
-        while (it.hasNext())
-            numbers.insert(it.next().captured(1).toInt());
-    }
+    testsupport::Workstations workers;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(workers.start(QStringLiteral(JOBCARD_WORKER),
+                                  {databasePath(), QStringLiteral("42"), QString::number(perWorker)}));
+    const std::multiset<int> numbers = workers.numbersAfter(QStringLiteral("CARD"));
     ASSERT_EQ(numbers.size(), static_cast<size_t>(2 * perWorker));
     int expected = 1;
     for (int n : numbers)

@@ -1,0 +1,36 @@
+#include "accounting/books/BalanceController.h"
+
+#include "accounting/books/BalancePrint.h"
+#include "accounting/books/BooksWork.h"
+#include "accounting/books/PrintOutput.h"
+#include "db/Transaction.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+namespace versatio::accounting {
+
+BalanceController::BalanceController(db::Connection &connection, ui::Prompter &prompter, ui::Progress &progress,
+                                     FocusField focus)
+    : m_connection(connection), m_prompter(prompter), m_progress(progress), m_focus(std::move(focus))
+{
+}
+
+bool BalanceController::print(const QString &daData, const QString &aData, const BalanceOptions &options,
+                              PrintOutput &output)
+{
+    const std::optional<Period> period = readPeriod(daData, aData, m_prompter, m_focus);
+    if (!period)
+        return false;
+    db::Transaction tr(m_connection, QStringLiteral("BilancioTR"), db::Isolation::ReadCommitted);
+    return runInTransaction(tr, m_prompter, m_progress, [&] {
+        {
+            ui::ProgressScope shown(m_progress, QStringLiteral("Calcolo del bilancio..."));
+            const std::vector<AccountBalance> balances = readBalances(tr, *period);
+            printBalance(output, loadBooksCompany(tr), *period, balances, options);
+            tr.rollback();
+        }
+        return deliverPrint(output, m_prompter);
+    });
+}
+
+} // namespace versatio::accounting

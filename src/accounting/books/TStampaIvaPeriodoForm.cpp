@@ -1,0 +1,58 @@
+#include "accounting/books/TStampaIvaPeriodoForm.h"
+
+#include "accounting/books/BooksFormKit.h"
+#include "accounting/books/PrintOutput.h"
+#include "accounting/books/TCorrispettiviForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace versatio::accounting {
+
+using namespace BooksFormKit;
+
+TStampaIvaPeriodoForm::TStampaIvaPeriodoForm(db::Connection &connection, ui::Prompter &prompter, QWidget *parent)
+    : TTemplateForm(QStringLiteral(" STAMPA DOCUMENTI IVA PER PERIODO"), parent), m_prompter(prompter), m_progress(this),
+      m_controller(connection, prompter, m_progress, [this](const QString &f) {
+          if (auto *w = findChild<QWidget *>(f))
+              w->setFocus();
+      })
+{
+    setObjectName(QStringLiteral("TStampaIvaPeriodoForm"));
+    auto *box = new QWidget(this);
+    auto *grid = new QGridLayout(box);
+    TipoDocumento = new QComboBox(box);
+    TipoDocumento->setObjectName(QStringLiteral("TipoDocumento"));
+    TipoDocumento->addItems(vatPrintChoices());
+    DaData = dateEdit(box, QStringLiteral("DaData"));
+    AData = dateEdit(box, QStringLiteral("AData"));
+    addRow(grid, 0, QStringLiteral("Tipo Documento:"), TipoDocumento);
+    addRow(grid, 1, QStringLiteral("Da Data:"), DaData);
+    addRow(grid, 2, QStringLiteral("A Data:"), AData);
+    Stampa = new QPushButton(QStringLiteral("Stampa"), box);
+    Stampa->setObjectName(QStringLiteral("Stampa"));
+    grid->addWidget(Stampa, 3, 1, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
+    body()->addWidget(box);
+    m_controller.setReceiptsDialog([this](const Receipts &previous) -> std::optional<Receipts> {
+        TCorrispettiviForm dialog(m_prompter, previous, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.receipts();
+    });
+    connect(Stampa, &QPushButton::clicked, this, &TStampaIvaPeriodoForm::print);
+    enterMovesToNextField(this);
+    QTimer::singleShot(0, DaData, qOverload<>(&QWidget::setFocus));
+}
+
+void TStampaIvaPeriodoForm::print()
+{
+    PreviewOutput output(this);
+    m_controller.print(static_cast<VatPrintChoice>(TipoDocumento->currentIndex()), DaData->text(), AData->text(), output);
+}
+
+} // namespace versatio::accounting

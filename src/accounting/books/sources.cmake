@@ -1,0 +1,27 @@
+list(APPEND ACCOUNTING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AccountBalances.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountCard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountCardController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalanceSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalancePrint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalanceController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksCompany.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalPrint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalPrintController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PeriodFields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VatSettlement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VatPrints.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VatPrintController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalancePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksFormKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksWork.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BooksWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TBilancioForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TCorrispettiviForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TSchedeContabiliForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaGiornaleForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaIvaPeriodoForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaPDForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TStampaSchedeContabiliForm.cpp
+)

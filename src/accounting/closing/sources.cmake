@@ -1,0 +1,5 @@
+list(APPEND ACCOUNTING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ClosingRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/YearClosingController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TChiusuraContabilitaForm.cpp
+)
