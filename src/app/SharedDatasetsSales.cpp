@@ -45,9 +45,10 @@ std::vector<SharedDatasetDefinition> salesDatasets()
         prevProdSchede.master = QStringLiteral("Preventivi");
         prevProdSchede.masterFields = byQuote;
         quotes.push_back(prevProdSchede);
+        // The year as a range of days: the index on (IDCLIENTE, DATAPREV) serves it.
         SharedDatasetDefinition next = def("NextPreventivo", "select max(progressivo) from preventivi where "
-                                                             "extract(year from dataprev) = :anno and idcliente = "
-                                                             ":idcliente");
+                                                             "dataprev >= :primo and dataprev < :prossimo and "
+                                                             "idcliente = :idcliente");
         next.transaction = QStringLiteral("NextIDTR");
         quotes.push_back(next);
         // SetNullPrevSchede, the job-card unlink of a deleted quote, is a statement
@@ -103,8 +104,9 @@ std::vector<SharedDatasetDefinition> salesDatasets()
         jobCards.push_back(def("TotCostiScheda",
                                "SELECT SUM(TOTALEGRAFICO) AS TOTGRAFICO, SUM(TOTALETRADUTTORE) AS TOTTRADUTTORE, "
                                "SUM(TOTALE) AS TOTALE FROM ELEMENTISCHEDA WHERE IDSCHEDA = :idscheda"));
-        SharedDatasetDefinition next = def("NextScheda", "select max(progressivo) from schede where extract(year from "
-                                                         "datainizio) = :anno and idcliente = :idcliente");
+        // The year as a range of days: the index on (IDCLIENTE, DATAINIZIO) serves it.
+        SharedDatasetDefinition next = def("NextScheda", "select max(progressivo) from schede where datainizio >= "
+                                                         ":primo and datainizio < :prossimo and idcliente = :idcliente");
         next.transaction = QStringLiteral("NextIDTR");
         jobCards.push_back(next);
     }

@@ -96,9 +96,15 @@ int runProgram(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Versatio"));
     WidgetPrompter prompter;
     TData data(db::ConnectionSettings::fromEnvironment());
+    // The first start after an update may change an old database for a while.
+    data.setUpgradeProgress([&splash](int step, int steps) {
+        splash.showStatus(QStringLiteral("Aggiornamento del database: passo %1 di %2...").arg(step).arg(steps));
+        QApplication::processEvents();
+    });
     if (!connectOrReport(data, prompter))
         return 1;
     reports::PreviewWindow::setDocumentFolder(data.startFolder());
+    data.setUpgradeProgress({});
 
     LoginController login(data.dataset(QStringLiteral("Utenti")), prompter);
     TMainForm main(version, login);

@@ -145,8 +145,7 @@ void TData::applyConventions(db::Dataset &ds, const SharedDatasetDefinition &def
 void TData::connectDatabase()
 {
     m_connection->open();
-    schema::upgradeCompanySchema(*m_connection);
-    schema::upgradeToCurrentLayout(*m_connection);
+    schema::upgradeDatabase(*m_connection, m_upgradeProgress);
     reopenSharedLists();
 }
 

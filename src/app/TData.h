@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ConnectionSettings.h"
+#include "schema/Schema.h"
 
 #include <QObject>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     // Connects, upgrades the schema and opens the shared lists. Throws
     // db::DatabaseError with the database's text when the connection fails.
     void connectDatabase();
+    // Told of each change the upgrade makes while connecting (an old database).
+    void setUpgradeProgress(schema::UpgradeProgress progress) { m_upgradeProgress = std::move(progress); }
 
     db::Connection &database() { return *m_connection; }
     db::Transaction &transaction(const QString &name);
@@ -49,6 +52,7 @@ private:
     void applyConventions(db::Dataset &dataset, const SharedDatasetDefinition &def);
 
     QString m_startFolder;
+    schema::UpgradeProgress m_upgradeProgress;
     std::unique_ptr<db::Connection> m_connection;
     std::map<QString, std::unique_ptr<db::Transaction>> m_transactions;
     std::vector<std::unique_ptr<db::Dataset>> m_datasets; // catalogue order

@@ -18,8 +18,20 @@ TSplashForm::TSplashForm(const QString &version, QWidget *parent)
     VersionLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     VersionLabel->adjustSize();
     VersionLabel->move(12, height() - VersionLabel->height() - 10);
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setStyleSheet(QStringLiteral("color: white;"));
+    StatusLabel->setGeometry(12, VersionLabel->y() - VersionLabel->height() - 8, width() - 24, VersionLabel->height() + 4);
+    StatusLabel->hide();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
+
+void TSplashForm::showStatus(const QString &text)
+{
+    StatusLabel->setText(text);
+    StatusLabel->show();
+    repaint();
 }
 
 void TSplashForm::paintEvent(QPaintEvent *)

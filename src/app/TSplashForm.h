@@ -12,6 +12,9 @@ class TSplashForm : public QWidget {
 public:
     explicit TSplashForm(const QString &version, QWidget *parent = nullptr);
     QLabel *VersionLabel;
+    // A line of what the program is doing, above the version (shown at once).
+    void showStatus(const QString &text);
+    QLabel *StatusLabel;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #include "db/Dataset.h"
 
 #include "db/FieldCaptions.h"
+#include "db/KeyedLookup.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
@@ -61,7 +62,9 @@ void Dataset::setSelectSql(const QString &sql)
     if (isOpen())
         close();
     m_selectSql = sql;
-    m_cursor.reset();
+    // The same statement again (a search repeated) keeps its prepared cursor.
+    if (m_cursor && m_cursor->sql() != sql)
+        m_cursor.reset();
 }
 
 void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields)
@@ -170,6 +173,34 @@ void Dataset::addLookupField(const QString &name, const QString &keyField, Datas
     connect(lookup, &Dataset::rowsInserted, this, invalidate);
     connect(lookup, &Dataset::rowRemoved, this, invalidate);
     connect(lookup, &Dataset::rowChanged, this, invalidate);
+}
+
+void Dataset::addLookupField(const QString &name, const QString &keyField, KeyedLookup *lookup,
+                             const QString &resultField)
+{
+    m_lookupNames << name.toUpper();
+    Lookup l;
+    l.keyField = keyField.toUpper();
+    l.keyed = lookup;
+    l.resultField = resultField.toUpper();
+    m_lookups.push_back(std::move(l));
+}
+
+Value Dataset::keyedLookupValue(const Lookup &l, int row) const
+{
+    const Value key = value(row, l.keyField);
+    if (key.isNull())
+        return {};
+    if (!l.keyed->isKnown(key)) {
+        // The rows that follow are asked next (a grid paints downwards, an
+        // export walks on): their keys go in the same read.
+        std::vector<Value> keys;
+        const int last = std::min(rowCount(), row + KeyedLookup::batchSize);
+        for (int r = row; r < last; ++r)
+            keys.push_back(value(r, l.keyField));
+        l.keyed->load(keys);
+    }
+    return l.keyed->value(key, l.resultField);
 }
 
 void Dataset::invalidateLookupIndexes()
@@ -474,6 +505,8 @@ Value Dataset::value(int row, int field) const
     if (look >= static_cast<int>(m_lookups.size()))
         return {};
     const Lookup &l = m_lookups[static_cast<size_t>(look)];
+    if (l.keyed)
+        return keyedLookupValue(l, row);
     if (!l.dataset || !l.dataset->isOpen())
         return {};
     if (!l.indexed) {

@@ -16,6 +16,7 @@
 
 namespace versatio::db {
 
+class KeyedLookup;
 class Transaction;
 
 // A post refused because a required field is empty. The message names the
@@ -87,6 +88,11 @@ public:
     // `keyField` gives `resultField`.
     void addLookupField(const QString &name, const QString &keyField, Dataset *lookup,
                         const QString &lookupKey, const QString &resultField);
+    // A field read by key from another table: `resultField` of the row whose
+    // key is this row's `keyField`. Only the rows asked for are read, a batch
+    // of the rows that follow at a time (a screenful, not the whole table).
+    void addLookupField(const QString &name, const QString &keyField, KeyedLookup *lookup,
+                        const QString &resultField);
 
     // --- events ---
     void onNewRecord(Handler h) { m_onNewRecord.push_back(std::move(h)); }
@@ -178,6 +184,7 @@ private:
     struct Lookup {
         QString keyField;
         QPointer<Dataset> dataset;
+        KeyedLookup *keyed = nullptr;
         QString lookupKey;
         QString resultField;
         mutable QHash<QString, int> index;
@@ -203,6 +210,7 @@ private:
     void fireAll(std::vector<Handler> &handlers);
     int columnCount() const { return static_cast<int>(m_columns.size()); }
     void invalidateLookupIndexes();
+    Value keyedLookupValue(const Lookup &lookup, int row) const;
     QString rowKey(const std::vector<Value> &values) const;
 
     Transaction &m_transaction;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace versatio::db {
 class Connection;
 }
@@ -19,18 +21,29 @@ void createSchema(db::Connection &connection);
 QStringList originalSchemaStatements();
 
 // The upgrade that runs at every connection before the shared lists open: adds
-// the mail columns to PRIVATO in three steps, each committed retaining, each
-// failure (normally: the columns exist already) silently discarded.
-void upgradeCompanySchema(db::Connection &connection);
+// the mail columns to PRIVATO in three steps, each committed retaining. Only
+// the steps whose columns are missing run; a step that fails all the same is
+// silently left out. Returns the statements that ran.
+QStringList upgradeCompanySchema(db::Connection &connection);
 
 // The three statements of upgradeCompanySchema(), in order.
 QStringList companySchemaUpgradeStatements();
 
 // Brings a database of the original layout to the current one; additive and
 // idempotent, run at every connection after upgradeCompanySchema(): adds our
-// own columns and generator and widens the columns that receive copies of
-// wider values. A change another workstation made meanwhile is not an error.
-void upgradeToCurrentLayout(db::Connection &connection);
+// own columns, indexes and generator, widens the columns that receive copies
+// of wider values and gives tables their upgraded keys (a key that repeated
+// rows would break is left as it is, and the log says so). The metadata is
+// read once; only what is missing runs. A change another workstation made
+// meanwhile is not an error. Returns the statements that ran.
+QStringList upgradeToCurrentLayout(db::Connection &connection);
+
+// Called before each change an upgrade makes (step 1 to `steps`): an old
+// database may take a while the first time, and the user is told so.
+using UpgradeProgress = std::function<void(int step, int steps)>;
+
+// Both upgrades, as a connection runs them, over one reading of the metadata.
+QStringList upgradeDatabase(db::Connection &connection, const UpgradeProgress &progress = {});
 
 QString defaultCompanyName();
 

@@ -156,6 +156,9 @@ TableDefinition costRows(const char *table, const char *rateColumn, const char *
                          col("QUANTITA", Money), col("ELEMENTO", "VARCHAR(20)"), col("PREZZO", Money),
                          col("TOTALE", Money)}});
     t.primaryKey = jobCardKey + QStringList{"NUMEROELEMENTO", QString::fromLatin1(rateColumn)};
+    // The element's key (the card's, IDSCHEDA included) and the rate: without
+    // IDSCHEDA the rows of two cards that share the other key columns collide.
+    t.upgradedPrimaryKey = jobCardKey + QStringList{"IDSCHEDA", "NUMEROELEMENTO", QString::fromLatin1(rateColumn)};
     // Element numbers are reused (highest + 1), so the rows of a deleted
     // element must not survive to be inherited by the next element.
     t.foreignKeys = {cascade(fkName, {"IDSCHEDA", "NUMEROELEMENTO"}, "ELEMENTISCHEDA",
@@ -624,7 +627,10 @@ std::vector<TableDefinition> buildTables()
                   index("IX_SCHEDE_CONSEGNA", {"DATACONSEGNA"}),
                   // The order of the job-card list, re-read whenever a window opens.
                   index("IX_SCHEDE_ORDINE", {"DATAINIZIO", "CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE",
-                                             "PROGRESSIVO"})},
+                                             "PROGRESSIVO"}),
+                  // The order of the job cards window's searches: their first rows come
+                  // while the rest of the year is still being read.
+                  index("IX_SCHEDE_RICERCA", {"CODICECLIENTE", "CODICENUMERICO", "TIPOOPERAZIONE", "PROGRESSIVO"})},
                  {}});
 
     // Elements are written only once their card has been saved; they go with
@@ -691,7 +697,10 @@ std::vector<TableDefinition> buildTables()
                  {cascade("FK_ELEMENTISCHEDA_SCHEDE", {"IDSCHEDA"}, "SCHEDE", {"IDSCHEDA"})},
                  {index("IX_ELEMENTISCHEDA_TRADUTTORE", {"IDTRADUTTORE"}),
                   index("IX_ELEMENTISCHEDA_GRAFICO", {"IDGRAFICO"})},
-                 {}});
+                 {},
+                 // The card's key includes IDSCHEDA: two cards that share the other
+                 // key columns (a progressive typed twice) each have their element 1.
+                 jobCardKey + QStringList{"IDSCHEDA", "NUMEROELEMENTO"}});
 
     t.push_back(costRows("TARIFFETRADUTTORIELEMENTO", "TARIFFATRADUTTORE", "FK_TTE_ELEMENTISCHEDA"));
     t.push_back(costRows("TARIFFEGRAFICIELEMENTO", "TARIFFAGRAFICO", "FK_TGE_ELEMENTISCHEDA"));

@@ -63,6 +63,14 @@ struct TableDefinition {
     std::vector<ForeignKeyDefinition> foreignKeys;
     std::vector<IndexDefinition> indexes;
     QStringList triggers;                    // full CREATE TRIGGER statements
+    // The key upgradeToCurrentLayout() gives the table in place of the
+    // original one (empty: the original key stays).
+    QStringList upgradedPrimaryKey = {};
+
+    const QStringList &currentPrimaryKey() const
+    {
+        return upgradedPrimaryKey.isEmpty() ? primaryKey : upgradedPrimaryKey;
+    }
 
     const ColumnDefinition *column(const QString &name) const;
     QString primaryKeyName() const { return QStringLiteral("PK_") + name; }

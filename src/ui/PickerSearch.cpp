@@ -1,5 +1,6 @@
 #include "ui/PickerSearch.h"
 
+#include "db/KeyedLookup.h"
 #include "db/Statement.h"
 #include "db/TextSearch.h"
 #include "ui/FieldText.h"
@@ -10,18 +11,10 @@ namespace versatio::ui {
 
 namespace {
 
-// Rows kept by key before the cache starts afresh: a screenful many times over.
-constexpr int kCacheRows = 500;
-
 void requireIdentifier(const QString &name)
 {
     if (!db::isSqlIdentifier(name))
         throw std::invalid_argument("Nome non valido per la ricerca: " + name.toStdString());
-}
-
-QString keyText(const db::Value &key)
-{
-    return key.toString().trimmed();
 }
 
 } // namespace
@@ -38,6 +31,7 @@ PickerSearch::PickerSearch(db::Transaction &transaction, PickerSource source)
     if (m_source.limit < 1)
         m_source.limit = 1;
     m_columns = m_source.key + QStringLiteral(", ") + m_source.shown.join(QStringLiteral(", "));
+    m_byKey = std::make_unique<db::KeyedLookup>(transaction, m_source.table, m_source.key, m_source.shown, 500);
 }
 
 PickerSearch::~PickerSearch() = default;
@@ -49,12 +43,12 @@ db::Statement &PickerSearch::statement(std::unique_ptr<db::Statement> &slot, con
     return *slot;
 }
 
-PickerRow PickerSearch::rowOf(const db::Statement &st) const
+PickerRow PickerSearch::rowOf(const db::Value &key, const std::vector<db::Value> &shown) const
 {
     PickerRow r;
-    r.key = st.value(0);
-    for (int i = 0; i < m_source.shown.size(); ++i)
-        r.texts << ui::displayText(st.value(i + 1)).trimmed();
+    r.key = key;
+    for (const db::Value &v : shown)
+        r.texts << ui::displayText(v).trimmed();
     return r;
 }
 
@@ -101,7 +95,8 @@ std::vector<PickerRow> PickerSearch::find(const QString &typed, bool *more)
                 *more = true;
             break;
         }
-        rows.push_back(rowOf(st));
+        const std::vector<db::Value> &r = st.row();
+        rows.push_back(rowOf(r.front(), std::vector<db::Value>(r.begin() + 1, r.end())));
     }
     return rows;
 }
@@ -113,25 +108,15 @@ QString PickerSearch::plan(const QString &typed)
 
 std::optional<PickerRow> PickerSearch::row(const db::Value &key)
 {
-    if (key.isNull())
+    const auto shown = m_byKey->row(key);
+    if (!shown)
         return std::nullopt;
-    const QString k = keyText(key);
-    const auto cached = m_cache.constFind(k);
-    if (cached != m_cache.constEnd())
-        return cached.value();
-    db::Statement &st = statement(m_byKey, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :CHIAVE")
-                                               .arg(m_columns, m_source.table, m_source.key));
-    st.bind(QStringLiteral("CHIAVE"), key);
-    st.execute();
-    std::optional<PickerRow> found;
-    if (st.next()) {
-        found = rowOf(st);
-        st.closeCursor();
-    }
-    if (m_cache.size() >= kCacheRows)
-        m_cache.clear();
-    m_cache.insert(k, found);
-    return found;
+    return rowOf(key, *shown);
+}
+
+void PickerSearch::forget()
+{
+    m_byKey->forget();
 }
 
 QString PickerSearch::displayText(const PickerRow &row) const

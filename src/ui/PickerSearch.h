@@ -2,7 +2,6 @@
 
 #include "db/Value.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 namespace versatio::db {
+class KeyedLookup;
 class Statement;
 class Transaction;
 } // namespace versatio::db
@@ -66,7 +66,7 @@ public:
     std::optional<PickerRow> row(const db::Value &key);
 
     // Forgets the rows read by key, so that changes by other users show.
-    void forget() { m_cache.clear(); }
+    void forget();
 
     // The shown columns of a row in one line: "ACME - Acme Traduzioni Srl".
     QString displayText(const PickerRow &row) const;
@@ -75,13 +75,13 @@ private:
     db::Statement &statement(std::unique_ptr<db::Statement> &slot, const QString &sql);
     // The prepared search for `text` (trimmed), with its parameter bound.
     db::Statement &prepared(const QString &text);
-    PickerRow rowOf(const db::Statement &st) const;
+    PickerRow rowOf(const db::Value &key, const std::vector<db::Value> &shown) const;
 
     db::Transaction &m_transaction;
     PickerSource m_source;
     QString m_columns;   // "KEY, SHOWN1, SHOWN2"
-    std::unique_ptr<db::Statement> m_all, m_prefix, m_byKey;
-    QHash<QString, std::optional<PickerRow>> m_cache;
+    std::unique_ptr<db::Statement> m_all, m_prefix;
+    std::unique_ptr<db::KeyedLookup> m_byKey;
 };
 
 } // namespace versatio::ui

@@ -2,6 +2,7 @@
 
 #include "db/Dataset.h"
 #include "db/DatabaseError.h"
+#include "db/KeyedLookup.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -290,6 +291,46 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     EXPECT_EQ(ds->value("LINETOTAL").toMoney(), Money(5));
     EXPECT_EQ(ds->value("KINDNAME").toString(), "Beta");
     ds->cancel();
+}
+
+// A lookup read by key: the rows a screen asks for, a batch of the following
+// rows at a time, never the whole table; memory bounded however far one scrolls.
+TEST_F(DatasetTest, LookupByKeyReadsOnlyTheRowsAskedFor)
+{
+    for (int m = 1; m <= 130; ++m)
+        exec(QStringLiteral("INSERT INTO MASTERS (IDMASTER, TITLE) VALUES (%1, 'Titolo %1')").arg(m));
+    for (int d = 1; d <= 130; ++d)   // detail d points to master 131 - d; every tenth to nothing
+        exec(QStringLiteral("INSERT INTO DETAILS (IDDETAIL, IDMASTER) VALUES (%1, %2)").arg(d).arg(d % 10 ? 131 - d : 999));
+    KeyedLookup titles(tr, "MASTERS", "IDMASTER", {"TITLE"}, 60);
+    Dataset details(tr, "Details");
+    details.setSelectSql("SELECT * FROM DETAILS ORDER BY IDDETAIL");
+    details.addLookupField("TITOLO", "IDMASTER", &titles, "TITLE");
+    details.open();
+    details.fetchAll();
+
+    EXPECT_EQ(details.value(0, "TITOLO").toString(), "Titolo 130");
+    // This row and the 49 below it: 45 masters and the one key without a row.
+    EXPECT_EQ(titles.rowsKept(), 46);
+    EXPECT_TRUE(details.value(9, "TITOLO").isNull());       // no such master
+    for (int r = 0; r < details.rowCount(); ++r) {
+        const Value t = details.value(r, "TITOLO");
+        EXPECT_EQ(t.toString(), (r + 1) % 10 ? QStringLiteral("Titolo %1").arg(130 - r) : QString()) << r;
+        EXPECT_LE(titles.rowsKept(), 60);
+    }
+
+    // Changed meanwhile: shown once the lookup forgets what it read.
+    EXPECT_EQ(details.value(0, "TITOLO").toString(), "Titolo 130");
+    exec("UPDATE MASTERS SET TITLE = 'Nuovo' WHERE IDMASTER = 130");
+    EXPECT_EQ(details.value(0, "TITOLO").toString(), "Titolo 130");
+    titles.forget();
+    EXPECT_EQ(details.value(0, "TITOLO").toString(), "Nuovo");
+    // The key of the row being edited is followed at once.
+    details.first();
+    details.edit();
+    details.setValue("IDMASTER", 5);
+    EXPECT_EQ(details.value("TITOLO").toString(), "Titolo 5");
+    details.cancel();
+    EXPECT_THROW(KeyedLookup(tr, "MASTERS WHERE 1=1", "IDMASTER", {"TITLE"}), std::invalid_argument);
 }
 
 TEST_F(DatasetTest, EventsFireInOrderAndFieldHandlersDoNotReenter)

@@ -139,7 +139,7 @@ TEST_F(CurrentLayout, KeysForeignKeysAndIndexesAreAsDefined)
             auto it = s.constraints.find(t.primaryKeyName());
             ASSERT_NE(it, s.constraints.end()) << table;
             EXPECT_EQ(it->second.type, QStringLiteral("PRIMARY KEY")) << table;
-            EXPECT_EQ(it->second.columns, t.primaryKey) << table;
+            EXPECT_EQ(it->second.columns, t.currentPrimaryKey()) << table;
         }
         for (std::size_t i = 0; i < t.uniqueKeys.size(); ++i) {
             ++expectedConstraints;

@@ -165,3 +165,133 @@ TEST_F(Upgrade, MissingSearchIndexesAreAdded)
     EXPECT_EQ(queryValue(connection(), count.arg("IX_SCHEDE_ORDINE")).toInt(), 1);
     EXPECT_EQ(queryValue(connection(), count.arg("IX_PREVENTIVI_ORDINE")).toInt(), 1);
 }
+
+// Every connection reads the metadata and runs what is missing, and only that.
+TEST_F(Upgrade, RunsOnlyTheStepsThatAreMissing)
+{
+    // The user is told each step, 1 to N, while an old database is upgraded.
+    QList<std::pair<int, int>> told;
+    const auto tell = [&told](int step, int steps) { told.push_back({step, steps}); };
+    const QStringList first = upgradeDatabase(connection(), tell);
+    ASSERT_FALSE(told.isEmpty());
+    for (int i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], std::make_pair(i + 1, static_cast<int>(told.size()))) << i;
+    told.clear();
+    EXPECT_TRUE(first.contains(companySchemaUpgradeStatements().at(2)));
+    EXPECT_TRUE(first.contains("ALTER TABLE UTENTI ADD PASSWORDHASH VARCHAR(200)"));
+    EXPECT_EQ(upgradeDatabase(connection(), tell), QStringList());
+    EXPECT_TRUE(told.isEmpty());
+
+    // A database that lacks two indexes and the last mail column gets those alone.
+    execute(connection(), {"DROP INDEX IX_SCHEDE_RICERCA", "DROP INDEX IX_CLIENTI_RAGIONE_AI",
+                           "ALTER TABLE PRIVATO DROP NOMEMITTENTE"});
+    auto again = reconnect();
+    EXPECT_EQ(upgradeDatabase(*again),
+              QStringList({companySchemaUpgradeStatements().at(2),
+                           "CREATE INDEX IX_CLIENTI_RAGIONE_AI ON CLIENTI COMPUTED BY ((RAGIONE COLLATE UNICODE_CI_AI))",
+                           "CREATE INDEX IX_SCHEDE_RICERCA ON SCHEDE (CODICECLIENTE, CODICENUMERICO, "
+                           "TIPOOPERAZIONE, PROGRESSIVO)"}));
+}
+
+namespace {
+
+// The primary-key columns of a table, as the database has them.
+QStringList primaryKeyOf(db::Connection &connection, const QString &table)
+{
+    const LayoutSnapshot s = snapshot(connection);
+    for (const auto &[name, c] : s.constraints)
+        if (c.type == QStringLiteral("PRIMARY KEY") && name == QStringLiteral("PK_") + table)
+            return c.columns;
+    return {};
+}
+
+// A job card of customer 42 with progressive 7: cards made with the same
+// progressive typed twice share every key column but IDSCHEDA.
+QString card(int idScheda)
+{
+    return QStringLiteral("INSERT INTO SCHEDE (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, "
+                          "DATAINIZIO, IDSCHEDA) VALUES ('ROSSI', '05', 42, 1, 7, DATE '2024-03-01', %1)")
+        .arg(idScheda);
+}
+
+QString element(int idScheda, int numero)
+{
+    return QStringLiteral("INSERT INTO ELEMENTISCHEDA (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, "
+                          "PROGRESSIVO, DATAINIZIO, NUMEROELEMENTO, IDSCHEDA) "
+                          "VALUES ('ROSSI', '05', 42, 1, 7, DATE '2024-03-01', %1, %2)")
+        .arg(numero)
+        .arg(idScheda);
+}
+
+QString costRow(const QString &table, const QString &rateColumn, int idScheda, int element)
+{
+    return QStringLiteral("INSERT INTO %1 (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, "
+                          "DATAINIZIO, NUMEROELEMENTO, %2, IDSCHEDA, QUANTITA) "
+                          "VALUES ('ROSSI', '05', 42, 1, 7, DATE '2024-03-01', %3, 'TARIFFA', %4, 10)")
+        .arg(table, rateColumn)
+        .arg(element)
+        .arg(idScheda);
+}
+
+// The warnings the upgrade writes to the log.
+QStringList s_log;
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        s_log << text;
+}
+
+} // namespace
+
+TEST_F(Upgrade, ElementsAndCostRowsAreKeyedByTheirCardToo)
+{
+    const QStringList cardKey = {"CODICECLIENTE", "CODICENUMERICO", "IDCLIENTE", "TIPOOPERAZIONE", "PROGRESSIVO",
+                                 "DATAINIZIO"};
+    EXPECT_EQ(primaryKeyOf(connection(), "ELEMENTISCHEDA"), cardKey + QStringList({"NUMEROELEMENTO"}));
+    EXPECT_EQ(primaryKeyOf(connection(), "TARIFFETRADUTTORIELEMENTO"),
+              cardKey + QStringList({"NUMEROELEMENTO", "TARIFFATRADUTTORE"}));
+    execute(connection(), {card(1), card(2), element(1, 1)});
+    // The original keys refuse the second card its first element.
+    EXPECT_THROW(execute(connection(), {element(2, 1)}), db::DatabaseError);
+
+    const QStringList run = upgradeDatabase(connection());
+    EXPECT_TRUE(run.contains("ALTER TABLE ELEMENTISCHEDA DROP CONSTRAINT PK_ELEMENTISCHEDA"));
+    EXPECT_TRUE(run.contains("ALTER TABLE TARIFFETRADUTTORIELEMENTO DROP CONSTRAINT PK_TARIFFETRADUTTORIELEMENTO"));
+    EXPECT_EQ(primaryKeyOf(connection(), "ELEMENTISCHEDA"), cardKey + QStringList({"IDSCHEDA", "NUMEROELEMENTO"}));
+    execute(connection(), {element(2, 1)});
+    for (const auto &[table, rate] : {std::pair{"TARIFFETRADUTTORIELEMENTO", "TARIFFATRADUTTORE"},
+                                      std::pair{"TARIFFEGRAFICIELEMENTO", "TARIFFAGRAFICO"}}) {
+        EXPECT_EQ(primaryKeyOf(connection(), table), cardKey + QStringList({"IDSCHEDA", "NUMEROELEMENTO", rate}))
+            << table;
+        EXPECT_NO_THROW(execute(connection(), {costRow(table, rate, 1, 1), costRow(table, rate, 2, 1)})) << table;
+        // The same rate twice on one element is still refused.
+        EXPECT_THROW(execute(connection(), {costRow(table, rate, 2, 1)}), db::DatabaseError) << table;
+    }
+    EXPECT_EQ(upgradeDatabase(connection()), QStringList());
+}
+
+TEST_F(Upgrade, ARepeatedCostRowKeepsTheTableAsItIsAndIsLogged)
+{
+    // A table without its key (as an old database may have it) holding the
+    // same rate twice for one element.
+    execute(connection(), {card(1), element(1, 1),
+                           "ALTER TABLE TARIFFETRADUTTORIELEMENTO DROP CONSTRAINT PK_TARIFFETRADUTTORIELEMENTO"});
+    execute(connection(), {costRow("TARIFFETRADUTTORIELEMENTO", "TARIFFATRADUTTORE", 1, 1),
+                           costRow("TARIFFETRADUTTORIELEMENTO", "TARIFFATRADUTTORE", 1, 1)});
+
+    s_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+    QStringList run;
+    EXPECT_NO_THROW(run = upgradeDatabase(connection()));
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(s_log.size(), 1) << s_log.join('\n').toStdString();
+    EXPECT_TRUE(s_log.first().startsWith("TARIFFETRADUTTORIELEMENTO: chiave primaria")) << s_log.first().toStdString();
+    EXPECT_TRUE(s_log.first().contains("IDSCHEDA=1")) << s_log.first().toStdString();
+    EXPECT_EQ(primaryKeyOf(connection(), "TARIFFETRADUTTORIELEMENTO"), QStringList());
+    EXPECT_EQ(queryValue(connection(), "SELECT COUNT(*) FROM TARIFFETRADUTTORIELEMENTO").toInt(), 2);
+    // The rest of the upgrade went on.
+    EXPECT_EQ(primaryKeyOf(connection(), "TARIFFEGRAFICIELEMENTO").size(), 9);
+    EXPECT_EQ(primaryKeyOf(connection(), "ELEMENTISCHEDA").size(), 8);
+    EXPECT_TRUE(run.contains(companySchemaUpgradeStatements().at(0)));
+}

@@ -2,6 +2,7 @@
 
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/KeyedLookup.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "sales/jobcards/JobCardRules.h"
@@ -41,6 +42,8 @@ JobCardData::JobCardData(app::TData &data) : QObject(&data), m_data(data)
     setObjectName(QStringLiteral("JobCardData"));
 }
 
+JobCardData::~JobCardData() = default;
+
 Dataset &JobCardData::cards() const { return m_data.dataset(QStringLiteral("Schede")); }
 Dataset &JobCardData::elements() const { return m_data.dataset(QStringLiteral("ElementiScheda")); }
 Dataset &JobCardData::translatorCosts() const { return m_data.dataset(QStringLiteral("TTE")); }
@@ -49,12 +52,10 @@ Dataset &JobCardData::designerCosts() const { return m_data.dataset(QStringLiter
 void JobCardData::install()
 {
     db::Transaction &schedeTR = m_data.transaction(QStringLiteral("SchedeTR"));
-    m_invoices = new Dataset(schedeTR, QStringLiteral("FattureSchedeLK"), this);
-    m_invoices->setSelectSql(QStringLiteral("SELECT IDFATTURA, NUMERO, DATAFAT FROM FATTURE"));
-    m_invoices->setReadOnly(true);
-    m_quotes = new Dataset(schedeTR, QStringLiteral("PreventiviSchedeLK"), this);
-    m_quotes->setSelectSql(QStringLiteral("SELECT IDPREVENTIVO, CODICEPREV, DATAPREV FROM PREVENTIVI"));
-    m_quotes->setReadOnly(true);
+    m_invoices = std::make_unique<db::KeyedLookup>(schedeTR, QStringLiteral("FATTURE"), QStringLiteral("IDFATTURA"),
+                                                   QStringList{QStringLiteral("NUMERO"), QStringLiteral("DATAFAT")});
+    m_quotes = std::make_unique<db::KeyedLookup>(schedeTR, QStringLiteral("PREVENTIVI"), QStringLiteral("IDPREVENTIVO"),
+                                                 QStringList{QStringLiteral("CODICEPREV"), QStringLiteral("DATAPREV")});
 
     Dataset &schede = cards();
     schede.addCalculatedField(QStringLiteral("NUMEROORDINECAL"), [](const Dataset &d, int row) {
@@ -67,14 +68,14 @@ void JobCardData::install()
     schede.addCalculatedField(QStringLiteral("OMAGGIOCALC"), [](const Dataset &d, int row) {
         return Value(omaggioText(d.value(row, QStringLiteral("OMAGGIO")).toString()));
     });
-    schede.addLookupField(QStringLiteral("NUMEROFATTURA"), QStringLiteral("IDFATTURACLIENTE"), m_invoices,
-                          QStringLiteral("IDFATTURA"), QStringLiteral("NUMERO"));
-    schede.addLookupField(QStringLiteral("DATAFATTURA"), QStringLiteral("IDFATTURACLIENTE"), m_invoices,
-                          QStringLiteral("IDFATTURA"), QStringLiteral("DATAFAT"));
-    schede.addLookupField(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("IDPREVENTIVO"), m_quotes,
-                          QStringLiteral("IDPREVENTIVO"), QStringLiteral("CODICEPREV"));
-    schede.addLookupField(QStringLiteral("DATAPREVENTIVO"), QStringLiteral("IDPREVENTIVO"), m_quotes,
-                          QStringLiteral("IDPREVENTIVO"), QStringLiteral("DATAPREV"));
+    schede.addLookupField(QStringLiteral("NUMEROFATTURA"), QStringLiteral("IDFATTURACLIENTE"), m_invoices.get(),
+                          QStringLiteral("NUMERO"));
+    schede.addLookupField(QStringLiteral("DATAFATTURA"), QStringLiteral("IDFATTURACLIENTE"), m_invoices.get(),
+                          QStringLiteral("DATAFAT"));
+    schede.addLookupField(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("IDPREVENTIVO"), m_quotes.get(),
+                          QStringLiteral("CODICEPREV"));
+    schede.addLookupField(QStringLiteral("DATAPREVENTIVO"), QStringLiteral("IDPREVENTIVO"), m_quotes.get(),
+                          QStringLiteral("DATAPREV"));
 
     // newCardDefaults (the key comes from SCHEDAID_GEN through the dataset).
     schede.onNewRecord([](Dataset &d) {

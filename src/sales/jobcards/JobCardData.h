@@ -3,10 +3,12 @@
 #include "core/Money.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 
 namespace versatio::db {
 class Dataset;
+class KeyedLookup;
 class Value;
 } // namespace versatio::db
 
@@ -31,20 +33,23 @@ public:
     db::Dataset &elements() const;
     db::Dataset &translatorCosts() const;
     db::Dataset &designerCosts() const;
-    // The invoices and quotes the card list looks up (re-read before each search).
-    db::Dataset &invoiceLookup() const { return *m_invoices; }
-    db::Dataset &quoteLookup() const { return *m_quotes; }
+    // The invoices and quotes the card list looks up by key, for the rows on
+    // screen only; forgotten before each search so that it shows them afresh.
+    db::KeyedLookup &invoiceLookup() const { return *m_invoices; }
+    db::KeyedLookup &quoteLookup() const { return *m_quotes; }
 
     // Sums the element's cost rows of one kind into the element and writes it.
     void costRowsChanged(bool translator);
+
+    ~JobCardData() override;
 
 private:
     explicit JobCardData(app::TData &data);
     void install();
 
     app::TData &m_data;
-    db::Dataset *m_invoices = nullptr;
-    db::Dataset *m_quotes = nullptr;
+    std::unique_ptr<db::KeyedLookup> m_invoices;
+    std::unique_ptr<db::KeyedLookup> m_quotes;
 };
 
 // Helpers over dataset values.

@@ -1,5 +1,7 @@
 #include "sales/jobcards/JobCardSearch.h"
 
+#include "core/Dates.h"
+
 #include <QStringList>
 
 namespace versatio::sales {
@@ -48,18 +50,23 @@ QString invoicedCondition(const QString &item)
 std::optional<JobCardQuery> buildJobCardSearch(const JobCardCriteria &c, QString *error)
 {
     JobCardQuery q;
-    q.params.insert(QStringLiteral("ANNO"), c.year);
+    // The year as a range of days, which the date index serves.
+    const YearRange year = yearRange(c.year);
+    q.params.insert(QStringLiteral("PRIMO"), year.first);
+    q.params.insert(QStringLiteral("PROSSIMO"), year.next);
     if (c.listaCompleta) {
-        q.sql = QStringLiteral("SELECT * FROM SCHEDE WHERE EXTRACT(YEAR FROM DATAINIZIO) = :ANNO "
+        q.sql = QStringLiteral("SELECT * FROM SCHEDE WHERE DATAINIZIO >= :PRIMO AND DATAINIZIO < :PROSSIMO "
                                "ORDER BY CODICECLIENTE, CODICENUMERICO, TIPOOPERAZIONE, PROGRESSIVO");
         return q;
     }
 
-    QString cond;
+    // Conditions on the card, and on its elements: a card is listed once when
+    // at least one of its elements meets every element condition.
+    QString card, element;
     bool missingDate = false;
     // "start <= column <= end", or "column = start" without an end.
-    auto interval = [&](const std::optional<DateInterval> &d, const QString &startColumn, const QString &endColumn,
-                        const QString &param) {
+    auto interval = [&](QString &cond, const std::optional<DateInterval> &d, const QString &startColumn,
+                        const QString &endColumn, const QString &param) {
         if (!d)
             return;
         if (!d->start.isValid()) {
@@ -77,29 +84,29 @@ std::optional<JobCardQuery> buildJobCardSearch(const JobCardCriteria &c, QString
     };
 
     if (c.idCliente) {
-        cond += QStringLiteral("S.IDCLIENTE = :IDCLIENTE and ");
+        card += QStringLiteral("S.IDCLIENTE = :IDCLIENTE and ");
         q.params.insert(QStringLiteral("IDCLIENTE"), *c.idCliente);
     }
     if (c.idTraduttore) {
-        cond += QStringLiteral("ES.IDTRADUTTORE = :IDTRADUTTORE and ");
+        element += QStringLiteral("ES.IDTRADUTTORE = :IDTRADUTTORE and ");
         q.params.insert(QStringLiteral("IDTRADUTTORE"), *c.idTraduttore);
     }
     if (c.idGrafico) {
-        cond += QStringLiteral("ES.IDGRAFICO = :IDGRAFICO and ");
+        element += QStringLiteral("ES.IDGRAFICO = :IDGRAFICO and ");
         q.params.insert(QStringLiteral("IDGRAFICO"), *c.idGrafico);
     }
-    interval(c.orderDates, QStringLiteral("S.DATAINIZIO"), QStringLiteral("S.DATACONSEGNA"), QStringLiteral("ORDINE"));
+    interval(card, c.orderDates, QStringLiteral("S.DATAINIZIO"), QStringLiteral("S.DATACONSEGNA"), QStringLiteral("ORDINE"));
     if (c.stato) {
-        cond += QStringLiteral("S.STATO = :STATO and ");
+        card += QStringLiteral("S.STATO = :STATO and ");
         q.params.insert(QStringLiteral("STATO"), *c.stato);
     }
     if (c.feeState)
-        cond += feeCondition(*c.feeState);
+        element += feeCondition(*c.feeState);
     if (c.fatturato)
-        cond += invoicedCondition(*c.fatturato);
-    interval(c.translatorDelivery, QStringLiteral("ES.FINETRADUTTORE"), QStringLiteral("ES.FINETRADUTTORE"),
+        card += invoicedCondition(*c.fatturato);
+    interval(element, c.translatorDelivery, QStringLiteral("ES.FINETRADUTTORE"), QStringLiteral("ES.FINETRADUTTORE"),
              QStringLiteral("TRAD"));
-    interval(c.designerDelivery, QStringLiteral("ES.FINEGRAFICO"), QStringLiteral("ES.FINEGRAFICO"),
+    interval(element, c.designerDelivery, QStringLiteral("ES.FINEGRAFICO"), QStringLiteral("ES.FINEGRAFICO"),
              QStringLiteral("GRAF"));
 
     if (missingDate) {
@@ -107,18 +114,32 @@ std::optional<JobCardQuery> buildJobCardSearch(const JobCardCriteria &c, QString
             *error = QStringLiteral("Inserire almeno una data!");
         return std::nullopt;
     }
-    if (cond.isEmpty()) {
+    if (card.isEmpty() && element.isEmpty()) {
         // Nothing ticked: no list (the window leaves the result closed).
         q.sql.clear();
         return q;
     }
-    cond.chop(5);
+    // Each condition ends in " and ", followed by the year.
     q.hasCondition = true;
-    q.sql = QStringLiteral("SELECT DISTINCT S.* FROM SCHEDE S LEFT JOIN ELEMENTISCHEDA ES ON S.IDSCHEDA = ES.IDSCHEDA "
-                           "WHERE ")
-            + cond
-            + QStringLiteral(" AND EXTRACT(YEAR FROM S.DATAINIZIO) = :ANNO ORDER BY S.CODICECLIENTE, "
-                             "S.CODICENUMERICO, S.TIPOOPERAZIONE, S.PROGRESSIVO");
+    const QString yearAndOrder = QStringLiteral("S.DATAINIZIO >= :PRIMO AND S.DATAINIZIO < :PROSSIMO ORDER BY "
+                                                "S.CODICECLIENTE, S.CODICENUMERICO, S.TIPOOPERAZIONE, S.PROGRESSIVO");
+    if (element.isEmpty()) {
+        // The cards alone, read in the order of their index.
+        q.sql = QStringLiteral("SELECT S.* FROM SCHEDE S WHERE ") + card + yearAndOrder;
+    } else if (c.idTraduttore || c.idGrafico) {
+        // A person's elements are few and indexed: their cards are gathered
+        // from them, each once, and only those are read.
+        element.chop(5);
+        q.sql = QStringLiteral("SELECT S.* FROM SCHEDE S JOIN (SELECT DISTINCT ES.IDSCHEDA FROM ELEMENTISCHEDA ES "
+                               "WHERE ")
+                + element + QStringLiteral(") E ON E.IDSCHEDA = S.IDSCHEDA WHERE ") + card + yearAndOrder;
+    } else {
+        // Conditions no index serves (fee state, delivery dates): the year's
+        // cards are joined to their elements, each card listed once.
+        q.sql = QStringLiteral("SELECT DISTINCT S.* FROM SCHEDE S JOIN ELEMENTISCHEDA ES ON S.IDSCHEDA = ES.IDSCHEDA "
+                               "WHERE ")
+                + card + element + yearAndOrder;
+    }
     return q;
 }
 

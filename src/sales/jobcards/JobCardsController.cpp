@@ -3,11 +3,13 @@
 #include "app/TData.h"
 #include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/KeyedLookup.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/TextSearch.h"
 #include "db/Transaction.h"
 #include "sales/jobcards/JobCardData.h"
+#include "sales/YearNumbering.h"
 #include "sales/jobcards/JobCardRules.h"
 #include "ui/Prompter.h"
 
@@ -53,17 +55,19 @@ JobCardsController::JobCardsController(app::TData &data, ui::Prompter &prompter,
                      + d.value(row, QStringLiteral("NOME")).toString());
     };
     m_translators = std::make_unique<Dataset>(clientiTR, QStringLiteral("TraduttoriSchede"));
+    // The columns the drop-down shows: a pair may have a couple of hundred translators.
     // Pairs typed in lower case before the translators' grid offered only the
     // table's languages are found too.
     m_translators->setSelectSql(
-        QStringLiteral("SELECT T.* FROM TRADUTTORI T, LINGUETRADUTTORI LT WHERE T.IDTRADUTTORE = LT.IDTRADUTTORE AND "
-                       "(%1 AND %2) AND T.ATTIVO = 'SI' ORDER BY T.COGNOME, T.NOME")
+        QStringLiteral("SELECT T.IDTRADUTTORE, T.COGNOME, T.NOME FROM TRADUTTORI T, LINGUETRADUTTORI LT WHERE "
+                       "T.IDTRADUTTORE = LT.IDTRADUTTORE AND (%1 AND %2) AND T.ATTIVO = 'SI' ORDER BY T.COGNOME, T.NOME")
             .arg(db::equalsAnyCase(QStringLiteral("LT.LINGUAS"), QStringLiteral("ls1")),
                  db::equalsAnyCase(QStringLiteral("LT.LINGUAT"), QStringLiteral("lt1"))));
     m_translators->setReadOnly(true);
     m_translators->addCalculatedField(QStringLiteral("RAGNOM"), ragNom);
     m_designers = std::make_unique<Dataset>(clientiTR, QStringLiteral("GraficiSchede"));
-    m_designers->setSelectSql(QStringLiteral("SELECT * FROM GRAFICI ORDER BY COGNOME, NOME"));
+    // A few hundred rows: the names shown, without the notes.
+    m_designers->setSelectSql(QStringLiteral("SELECT IDGRAFICO, COGNOME, NOME FROM GRAFICI ORDER BY COGNOME, NOME"));
     m_designers->setReadOnly(true);
     m_designers->addCalculatedField(QStringLiteral("RAGNOM"), ragNom);
 
@@ -142,10 +146,9 @@ bool JobCardsController::search(const JobCardCriteria &criteria)
         return false;
     }
     m_criteria = criteria;
-    for (Dataset *lookup : {&m_jobData.invoiceLookup(), &m_jobData.quoteLookup()}) {
-        lookup->close();
-        lookup->open();
-    }
+    // The invoices and quotes of the list are read afresh for the rows shown.
+    m_jobData.invoiceLookup().forget();
+    m_jobData.quoteLookup().forget();
     Dataset &c = cards();
     c.close();
     if (query->sql.isEmpty())
@@ -213,14 +216,9 @@ bool JobCardsController::save()
                 d->post();
         db::AllocationLock lock(m_data.database());
         if (c.state() == Dataset::State::Insert) {
-            Dataset &next = m_data.dataset(QStringLiteral("NextScheda"));
-            next.close();
-            next.setParam(QStringLiteral("anno"), c.value(QStringLiteral("DATAINIZIO")).toDate().year());
-            next.setParam(QStringLiteral("idcliente"), c.value(QStringLiteral("IDCLIENTE")));
-            next.open();
-            const auto highest = optionalInt(next.isEmpty() ? Value() : next.value(0, 0));
-            next.close();
-            next.transaction().rollback();
+            const auto highest = highestProgressiveOfYear(m_data.dataset(QStringLiteral("NextScheda")),
+                                                          c.value(QStringLiteral("DATAINIZIO")).toDate(),
+                                                          c.value(QStringLiteral("IDCLIENTE")));
             c.setValue(QStringLiteral("PROGRESSIVO"), nextNumber(highest));
         }
         c.setValue(QStringLiteral("NUMEROORDINE"),

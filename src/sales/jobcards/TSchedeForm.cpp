@@ -1,5 +1,6 @@
 #include "sales/jobcards/TSchedeForm.h"
 
+#include "app/Pickers.h"
 #include "app/TData.h"
 #include "core/Format.h"
 #include "db/Dataset.h"
@@ -15,6 +16,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupComboBox.h"
 #include "ui/Prompter.h"
+#include "ui/SearchPicker.h"
 
 #include "app/MailHandOff.h"
 
@@ -69,6 +71,19 @@ void bindPick(QComboBox *combo, Dataset &ds, const QString &field, const QString
     load();
 }
 
+// Rows looked at to size the list's columns: about a screenful.
+constexpr int kRowsMeasured = 30;
+
+// The columns as wide as their titles and the rows on screen; a long text
+// (a description) no wider than `widest`.
+void fitColumns(QTableView *grid, int widest = 180)
+{
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::min(grid->columnWidth(c) + 8, widest));
+    }
+}
+
 QTableView *makeGrid(QWidget *parent, ui::DatasetModel *model)
 {
     auto *view = new QTableView(parent);
@@ -93,13 +108,6 @@ TSchedeForm::TSchedeForm(app::TData &dataModule, ui::Prompter &prompter, QWidget
     setObjectName(QStringLiteral("TSchedeForm"));
     setWindowTitle(QStringLiteral("Gestione Schede"));
     db::Transaction &clientiTR = m_data.transaction(QStringLiteral("ClientiTR"));
-    m_customers = std::make_unique<Dataset>(clientiTR, QStringLiteral("ClientiSchede"));
-    m_customers->setSelectSql(QStringLiteral("SELECT IDCLIENTE, RAGIONE, NOME, CODICECLIENTE FROM CLIENTI ORDER BY RAGIONE, NOME"));
-    m_customers->setReadOnly(true);
-    m_translatorsAll = std::make_unique<Dataset>(clientiTR, QStringLiteral("TraduttoriTutti"));
-    m_translatorsAll->setSelectSql(QStringLiteral("SELECT IDTRADUTTORE, COGNOME || ' ' || COALESCE(NOME, '') AS RAGNOM "
-                                                  "FROM TRADUTTORI ORDER BY COGNOME, NOME"));
-    m_translatorsAll->setReadOnly(true);
     m_contacts = std::make_unique<Dataset>(clientiTR, QStringLiteral("ReferentiScheda"));
     m_contacts->setSelectSql(QStringLiteral("SELECT * FROM REFERENTI WHERE IDCLIENTE = :IDCLIENTE ORDER BY NOMINATIVO"));
     m_contacts->setReadOnly(true);
@@ -111,8 +119,6 @@ TSchedeForm::TSchedeForm(app::TData &dataModule, ui::Prompter &prompter, QWidget
                                    w->setFocus();
                            }});
     m_controller->open(QDate::currentDate().year());
-    m_customers->open();
-    m_translatorsAll->open();
     m_contacts->open();
 
     Pages = new QStackedWidget(this);
@@ -218,16 +224,20 @@ QWidget *TSchedeForm::buildArchivePage()
     };
 
     check(QStringLiteral("Cliente"), QStringLiteral("Cliente:"), 0, 0);
-    m_customer = new ui::LookupComboBox(box);
-    m_customer->setLookup(m_customers.get(), QStringLiteral("RAGIONE"), QStringLiteral("IDCLIENTE"));
+    // Customers, translators and graphic designers are searched as the user types.
+    auto picker = [&](const QString &name, ui::PickerSource source) {
+        auto *p = new ui::SearchPicker(box);
+        p->setObjectName(name);
+        p->setSource(m_data.transaction(QStringLiteral("ClientiTR")), std::move(source));
+        return p;
+    };
+    m_customer = picker(QStringLiteral("ClienteRicerca"), app::customerPicker());
     g->addWidget(m_customer, 0, 1);
     check(QStringLiteral("Traduttore"), QStringLiteral("Traduttore:"), 1, 0);
-    m_translator = new ui::LookupComboBox(box);
-    m_translator->setLookup(m_translatorsAll.get(), QStringLiteral("RAGNOM"), QStringLiteral("IDTRADUTTORE"));
+    m_translator = picker(QStringLiteral("TraduttoreRicerca"), app::translatorPicker());
     g->addWidget(m_translator, 1, 1);
     check(QStringLiteral("Grafico"), QStringLiteral("Grafico:"), 2, 0);
-    m_designer = new ui::LookupComboBox(box);
-    m_designer->setLookup(&m_controller->designers(), QStringLiteral("RAGNOM"), QStringLiteral("IDGRAFICO"));
+    m_designer = picker(QStringLiteral("GraficoRicerca"), app::designerPicker());
     g->addWidget(m_designer, 2, 1);
     check(QStringLiteral("Stato"), QStringLiteral("Stato Scheda:"), 3, 0);
     m_stato = new QComboBox(box);
@@ -275,17 +285,18 @@ QWidget *TSchedeForm::buildArchivePage()
     connect(cerca, &QPushButton::clicked, this, [this] { m_controller->search(criteria()); });
     v->addWidget(box);
 
+    // Every column as wide as its title and the rows shown (fitColumns).
     auto *model = new ui::DatasetModel(
         m_controller->cards(),
-        {ui::GridColumn(QStringLiteral("DESCRIZIONE")).sized(220), ui::GridColumn(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")).sized(160),
-         ui::GridColumn(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")).sized(140),
-         ui::GridColumn(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")).sized(80),
-         ui::GridColumn(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")).sized(90),
-         ui::GridColumn(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")).sized(80),
-         ui::GridColumn(QStringLiteral("STATO")).sized(65), ui::GridColumn(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")).sized(70),
-         ui::GridColumn(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")).sized(75),
-         ui::GridColumn(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")).sized(95),
-         ui::GridColumn(QStringLiteral("FATTURATO")).sized(75), ui::GridColumn(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")).sized(90),
+        {ui::GridColumn(QStringLiteral("DESCRIZIONE")), ui::GridColumn(QStringLiteral("RAGIONECLIENTE"), QStringLiteral("CLIENTE")),
+         ui::GridColumn(QStringLiteral("NUMEROORDINECAL"), QStringLiteral("NUMERO ORDINE")),
+         ui::GridColumn(QStringLiteral("DATAINIZIO"), QStringLiteral("DATA INIZIO")),
+         ui::GridColumn(QStringLiteral("DATACONSEGNA"), QStringLiteral("DATA CONSEGNA")),
+         ui::GridColumn(QStringLiteral("TOTALEARROTONDATO"), QStringLiteral("TOTALE")).formatted(QStringLiteral("###,###,##0.00")),
+         ui::GridColumn(QStringLiteral("STATO")), ui::GridColumn(QStringLiteral("NUMEROFATTURA"), QStringLiteral("N. FATTURA")),
+         ui::GridColumn(QStringLiteral("DATAFATTURA"), QStringLiteral("DATA FATT.")),
+         ui::GridColumn(QStringLiteral("COMPENSIGENERATI"), QStringLiteral("COMP. GENERATI")),
+         ui::GridColumn(QStringLiteral("FATTURATO")), ui::GridColumn(QStringLiteral("CODICEPREVENTIVO"), QStringLiteral("PREVENTIVO")),
          ui::GridColumn(QStringLiteral("OMAGGIOCALC"), QStringLiteral("OMAGGIO"))},
         page);
     model->setReadOnly(true);
@@ -307,6 +318,13 @@ QWidget *TSchedeForm::buildArchivePage()
     m_grid = makeGrid(page, model);
     m_grid->setObjectName(QStringLiteral("GrigliaSchede"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // No column takes the spare width: it stays at the right, after the last one.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    // Widths from about a screenful of rows, not from every row read.
+    m_grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
+    fitColumns(m_grid);
+    // Each search brings other rows: the columns follow them before they are painted.
+    connect(&m_controller->cards(), &Dataset::rowsReset, m_grid, [grid = m_grid] { fitColumns(grid); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { showPage(Page::Card); });
     v->addWidget(m_grid, 1);
 
@@ -355,8 +373,8 @@ JobCardCriteria TSchedeForm::criteria() const
     c.year = m_year->currentText().toInt();
     c.listaCompleta = m_listaCompleta->isChecked();
     auto on = [this](const char *key) { return m_checks.value(QString::fromLatin1(key))->isChecked(); };
-    auto key = [](ui::LookupComboBox *combo) -> std::optional<std::int64_t> {
-        const db::Value v = combo->currentKey();
+    auto key = [](ui::SearchPicker *picker) -> std::optional<std::int64_t> {
+        const db::Value v = picker->currentKey();
         if (v.isNull())
             return std::int64_t{-1}; // ticked with nothing chosen: finds nothing
         return v.toInt();
@@ -413,10 +431,10 @@ QWidget *TSchedeForm::buildCardPage()
     bindPick(stato, cards, QStringLiteral("STATO"), {QStringLiteral("APERTO"), QStringLiteral("CHIUSO")});
     put(QStringLiteral("Stato:"), stato, 2);
     ++row;
-    auto *customer = new ui::LookupComboBox(header);
+    auto *customer = new ui::SearchPicker(header);
     customer->setObjectName(QStringLiteral("IDCLIENTE"));
-    customer->setLookup(m_customers.get(), QStringLiteral("RAGIONE"), QStringLiteral("IDCLIENTE"));
-    m_cardBinder->bindLookup(customer, QStringLiteral("IDCLIENTE"));
+    customer->setSource(m_data.transaction(QStringLiteral("ClientiTR")), app::customerPicker());
+    m_cardBinder->bindPicker(customer, QStringLiteral("IDCLIENTE"));
     m_fields.insert(QStringLiteral("IDCLIENTE"), customer);
     put(QStringLiteral("Cliente:"), customer, 0);
     put(QStringLiteral("Data Inizio:"), date(*m_cardBinder, QStringLiteral("DATAINIZIO")), 1);

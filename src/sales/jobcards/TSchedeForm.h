@@ -22,8 +22,8 @@ class TData;
 }
 namespace versatio::ui {
 class FieldBinder;
-class LookupComboBox;
 class Prompter;
+class SearchPicker;
 } // namespace versatio::ui
 
 namespace versatio::sales {
@@ -86,7 +86,7 @@ private:
     QComboBox *m_year = nullptr;
     QCheckBox *m_listaCompleta = nullptr;
     QHash<QString, QCheckBox *> m_checks;
-    ui::LookupComboBox *m_customer = nullptr, *m_translator = nullptr, *m_designer = nullptr;
+    ui::SearchPicker *m_customer = nullptr, *m_translator = nullptr, *m_designer = nullptr;
     QDateEdit *m_orderStart = nullptr, *m_orderEnd = nullptr, *m_tradStart = nullptr, *m_tradEnd = nullptr,
               *m_grafStart = nullptr, *m_grafEnd = nullptr;
     QCheckBox *m_orderEndOn = nullptr, *m_tradEndOn = nullptr, *m_grafEndOn = nullptr;
@@ -101,8 +101,8 @@ private:
 
     std::function<void()> m_invoiceSearch;
 
-    // Private lists for the drop-downs.
-    std::unique_ptr<db::Dataset> m_customers, m_translatorsAll, m_contacts;
+    // The contacts of the card's customer, for its drop-down.
+    std::unique_ptr<db::Dataset> m_contacts;
 };
 
 } // namespace versatio::sales

@@ -4,10 +4,12 @@
 #include "core/Dates.h"
 #include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/KeyedLookup.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/Spreadsheet.h"
+#include "sales/YearNumbering.h"
 #include "sales/quotes/QuoteDataRules.h"
 #include "sales/quotes/QuoteTexts.h"
 #include "ui/Prompter.h"
@@ -109,11 +111,14 @@ bool QuotesController::search(const QuoteSearch &c)
         QString sql = QStringLiteral("SELECT * FROM PREVENTIVI WHERE ");
         if (!condition.isEmpty())
             sql += condition.left(condition.size() - 5) + QStringLiteral(" AND ");
-        sql += QStringLiteral("EXTRACT(YEAR FROM DATAPREV) = :ANNO") + kOrder;
+        // The year as a range of days, which the date index serves.
+        sql += QStringLiteral("DATAPREV >= :PRIMO AND DATAPREV < :PROSSIMO") + kOrder;
         h.setSelectSql(sql);
         for (auto it = params.begin(); it != params.end(); ++it)
             h.setParam(it.key(), it.value());
-        h.setParam(QStringLiteral("ANNO"), c.anno);
+        const YearRange year = yearRange(c.anno);
+        h.setParam(QStringLiteral("PRIMO"), year.first);
+        h.setParam(QStringLiteral("PROSSIMO"), year.next);
     } else {
         h.setSelectSql(kEmptySelect);  // nothing ticked: the list stays empty
     }
@@ -188,15 +193,10 @@ bool QuotesController::save()
             if (lines().isEditing())
                 lines().post();
             if (h.state() == db::Dataset::State::Insert && h.value(QStringLiteral("PROGRESSIVO")).isNull()) {
-                db::Transaction &next = m_data.transaction(QStringLiteral("NextIDTR"));
-                db::Statement max(next, QStringLiteral("select max(progressivo) from preventivi where extract(year "
-                                                       "from dataprev) = :anno and idcliente = :idcliente"));
-                max.bind(QStringLiteral("anno"), h.value(QStringLiteral("DATAPREV")).toDate().year());
-                max.bind(QStringLiteral("idcliente"), h.value(QStringLiteral("IDCLIENTE")));
-                const Value found = max.scalar();
-                max.closeCursor();
-                next.rollback();
-                h.setValue(QStringLiteral("PROGRESSIVO"), found.isNull() ? 1 : found.toInt() + 1);
+                const auto highest = highestProgressiveOfYear(m_data.dataset(QStringLiteral("NextPreventivo")),
+                                                              h.value(QStringLiteral("DATAPREV")).toDate(),
+                                                              h.value(QStringLiteral("IDCLIENTE")));
+                h.setValue(QStringLiteral("PROGRESSIVO"), highest ? *highest + 1 : 1);
             }
             h.setValue(QStringLiteral("CODICEPREV"), QuoteDataRules::quoteCodeOf(h, h.currentRow()));
             h.post();
@@ -448,6 +448,51 @@ bool QuotesController::sendQuote(const PdfWriter &writePdf, const MailHandOff &h
                    h.value(QStringLiteral("OGGETTO")).toString(), body);
 }
 
+QHash<std::int64_t, QString> QuotesController::orderNumbersOfListedQuotes() const
+{
+    db::Dataset &h = header();
+    QHash<std::int64_t, QString> orders;
+    QDate from, to;
+    QList<std::int64_t> linked;
+    for (int r = 0; r < h.rowCount(); ++r) {
+        const Value scheda = h.value(r, QStringLiteral("IDSCHEDA"));
+        if (scheda.isNull())
+            continue;
+        linked << scheda.toInt();
+        const QDate d = h.value(r, QStringLiteral("DATAPREV")).toDate();
+        if (d.isValid()) {
+            from = from.isValid() ? std::min(from, d) : d;
+            to = to.isValid() ? std::max(to, d) : d;
+        }
+    }
+    if (linked.isEmpty())
+        return orders;
+    // The listed quotes lie within their dates (a year at most): their cards
+    // come through a join on those quotes, never a walk over every card.
+    if (from.isValid()) {
+        db::Statement q(h.transaction(), QStringLiteral("SELECT P.IDSCHEDA, S.NUMEROORDINE FROM PREVENTIVI P "
+                                                        "JOIN SCHEDE S ON S.IDSCHEDA = P.IDSCHEDA "
+                                                        "WHERE P.DATAPREV >= :DAL AND P.DATAPREV <= :AL"));
+        q.bind(QStringLiteral("DAL"), from).bind(QStringLiteral("AL"), to);
+        q.execute();
+        while (q.next())
+            orders.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    // A quote without a date (never made by this program) is read by its card's key.
+    std::vector<Value> missing;
+    for (const std::int64_t id : std::as_const(linked))
+        if (!orders.contains(id))
+            missing.emplace_back(id);
+    if (missing.empty())
+        return orders;
+    db::KeyedLookup cards(h.transaction(), QStringLiteral("SCHEDE"), QStringLiteral("IDSCHEDA"),
+                          {QStringLiteral("NUMEROORDINE")}, static_cast<int>(missing.size()));
+    cards.load(missing);
+    for (const Value &id : missing)
+        orders.insert(id.toInt(), cards.value(id, QStringLiteral("NUMEROORDINE")).toString());
+    return orders;
+}
+
 bool QuotesController::exportList(const QString &path)
 {
     db::Dataset &h = header();
@@ -463,15 +508,7 @@ bool QuotesController::exportList(const QString &path)
                  {QStringLiteral("Data Accettazione"), reports::ColumnKind::Date, QStringLiteral("mm.dd.yyyy")},
                  {QStringLiteral("Creatore")}};
     h.fetchAll();
-    // The order numbers of the linked job cards, in one read.
-    QHash<std::int64_t, QString> orders;
-    {
-        db::Statement q(h.transaction(), QStringLiteral("SELECT S.IDSCHEDA, S.NUMEROORDINE FROM SCHEDE S WHERE "
-                                                        "S.IDSCHEDA IN (SELECT IDSCHEDA FROM PREVENTIVI)"));
-        q.execute();
-        while (q.next())
-            orders.insert(q.value(0).toInt(), q.value(1).toString());
-    }
+    const QHash<std::int64_t, QString> orders = orderNumbersOfListedQuotes();
     auto date = [](const Value &v) -> reports::SheetValue {
         if (v.isNull())
             return std::monostate{};

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <cstdint>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -105,6 +106,8 @@ public:
 
 private:
     QString companyText(const QString &field) const;
+    // IDSCHEDA -> NUMEROORDINE of the job cards linked to the listed quotes.
+    QHash<std::int64_t, QString> orderNumbersOfListedQuotes() const;
 
     app::TData &m_data;
     ui::Prompter &m_prompter;

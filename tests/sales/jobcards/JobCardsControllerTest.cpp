@@ -302,3 +302,43 @@ TEST_F(JobCardTest, ListExportAddsTheSpreadsheetExtensionToAPlainName)
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("elenco.XLSX")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("elenco.XLSX.xlsx")));
 }
+
+// The invoice and the quote of each card in the list, read by key for the
+// rows shown; a search shows what others changed meanwhile.
+TEST_F(JobCardTest, ListShowsEachCardsOwnInvoiceAndQuote)
+{
+    const QDate today = QDate::currentDate();
+    exec("INSERT INTO FATTURE (IDFATTURA, TIPO, NUMERO, DATAFAT) VALUES (7, 'I', 12, DATE '2026-02-03')");
+    exec("INSERT INTO FATTURE (IDFATTURA, TIPO, NUMERO, DATAFAT) VALUES (8, 'I', 13, DATE '2026-02-04')");
+    exec("INSERT INTO PREVENTIVI (IDPREVENTIVO, IDCLIENTE, CODICEPREV, DATAPREV) VALUES (5, 42, 'AB_05_0001', "
+         "DATE '2026-01-10')");
+    const struct {
+        int id, progressivo;
+        const char *fattura, *preventivo;
+    } rows[] = {{1, 1, "8", "5"}, {2, 2, "NULL", "NULL"}, {3, 3, "7", "NULL"}, {4, 4, "99", "5"}};
+    for (const auto &r : rows)
+        exec(QStringLiteral("INSERT INTO SCHEDE (CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, PROGRESSIVO, "
+                            "DATAINIZIO, IDSCHEDA, IDFATTURACLIENTE, IDPREVENTIVO, FATTURATO) VALUES ('ROSSI', '05', 42, "
+                            "1, %1, DATE '%2', %3, %4, %5, 'NO')")
+                 .arg(r.progressivo)
+                 .arg(today.toString(Qt::ISODate))
+                 .arg(r.id)
+                 .arg(QString::fromLatin1(r.fattura), QString::fromLatin1(r.preventivo)));
+    sales::JobCardCriteria all;
+    all.year = today.year();
+    ASSERT_TRUE(controller->search(all));
+    ASSERT_EQ(cards().rowCount(), 4);
+    const struct {
+        const char *numero, *data, *preventivo;
+    } shown[] = {{"13", "2026-02-04", "AB_05_0001"}, {"", "", ""}, {"12", "2026-02-03", ""}, {"", "", "AB_05_0001"}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(cards().value(r, "NUMEROFATTURA").toString(), shown[r].numero) << r;
+        EXPECT_EQ(cards().value(r, "DATAFATTURA").toDate().toString(Qt::ISODate), shown[r].data) << r;
+        EXPECT_EQ(cards().value(r, "CODICEPREVENTIVO").toString(), shown[r].preventivo) << r;
+    }
+    EXPECT_EQ(cards().value(0, "DATAPREVENTIVO").toDate(), QDate(2026, 1, 10));
+
+    exec("UPDATE FATTURE SET NUMERO = 21 WHERE IDFATTURA = 8");
+    ASSERT_TRUE(controller->search(all));
+    EXPECT_EQ(cards().value(0, "NUMEROFATTURA").toString(), "21");
+}

@@ -3,7 +3,10 @@
 #include "sales/jobcards/TOpzStampaSchedeForm.h"
 #include "sales/jobcards/TSchedeForm.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -91,6 +94,44 @@ TEST_F(TSchedeFormTest, CardFromQuoteThenSummaryAndCloseRefusedWhileEditing)
     form.button("Archivio")->click();
     keepPicture(form, "schede-archivio-risultato");
     EXPECT_TRUE(form.close());
+}
+
+// The list's columns as wide as their titles and the rows they show: no
+// clipped title, no clipped date or order number.
+TEST_F(TSchedeFormTest, ListColumnsFitTheirTitlesAndRows)
+{
+    ASSERT_TRUE(saveNewCard(42, QDate(QDate::currentDate().year(), 12, 28)));
+    exec("UPDATE SCHEDE SET DATACONSEGNA = DATE '2026-12-30', OMAGGIO = 'SI'");
+    controller.reset();
+    sales::TSchedeForm form(data(), prompter);
+    form.resize(1180, 760);
+    form.show();
+    QApplication::processEvents();
+    auto *grid = form.findChild<QTableView *>("GrigliaSchede");
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics cell(grid->font());
+    auto expectFitting = [&] {
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const QString text = grid->model()->index(0, c).data().toString();
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << title.toStdString();
+            // A long text within 180 pixels, the rest whole.
+            EXPECT_GE(grid->columnWidth(c), std::min(cell.horizontalAdvance(text) + 1, 180))
+                << title.toStdString() << ": " << text.toStdString();
+        }
+    };
+    expectFitting();
+    EXPECT_FALSE(grid->horizontalHeader()->stretchLastSection());
+
+    // Another search with a longer customer name: the column follows it.
+    const int before = grid->columnWidth(1);
+    exec("UPDATE SCHEDE SET RAGIONECLIENTE = 'Traduzioni Tecniche S.r.l.'");
+    sales::JobCardCriteria all;
+    all.year = QDate::currentDate().year();
+    ASSERT_TRUE(form.controller().search(all));
+    expectFitting();
+    EXPECT_GT(grid->columnWidth(1), before);
 }
 
 TEST(TOpzStampaSchedeForm, FirstChoiceByDefault)
