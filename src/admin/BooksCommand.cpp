@@ -1,5 +1,7 @@
 #include "admin/BooksCommand.h"
 
+#include "admin/CommandArguments.h"
+
 #include "accounting/books/BalancePrint.h"
 #include "accounting/books/JournalPrint.h"
 #include "accounting/books/PrintOutput.h"
@@ -10,7 +12,6 @@
 #include "db/Transaction.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <functional>
 
@@ -20,10 +21,6 @@ using namespace accounting;
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
 struct BooksOptions {
     QString folder;
     QString outFolder;
@@ -32,45 +29,26 @@ struct BooksOptions {
 
 bool parse(const QStringList &args, BooksOptions &o, QString &problem)
 {
-    QString year;
-    QStringList positional;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--year")) {
-            if (i + 1 >= args.size()) {
-                problem = QStringLiteral("manca il valore dell'opzione --year");
-                return false;
-            }
-            year = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--year="))) {
-            year = a.mid(7);
-        } else if (a.startsWith(QLatin1String("--"))) {
-            if (a.startsWith(QLatin1String("--db-password"))) { // taken by the connection settings
-                if (!a.contains(QLatin1Char('=')))
-                    ++i;
-                continue;
-            }
-            problem = QStringLiteral("opzione sconosciuta: %1").arg(a);
-            return false;
-        } else {
-            positional << a;
-        }
-    }
+    const std::optional<CommandArguments> read = readCommandArguments(args, {QStringLiteral("--year")}, problem);
+    if (!read)
+        return false;
+    const QStringList &positional = read->positional;
     if (positional.size() != 2) {
         problem = positional.size() < 2 ? QStringLiteral("indicare la cartella di lavoro e la cartella dei PDF")
                                         : QStringLiteral("argomento inatteso: %1").arg(positional.at(2));
         return false;
     }
-    bool ok = false;
-    o.year = year.toInt(&ok);
+    const QString year = read->option(QStringLiteral("--year"));
     if (year.isEmpty()) {
         problem = QStringLiteral("indicare l'anno con --year AAAA");
         return false;
     }
-    if (!ok || year.size() != 4 || o.year < 1900 || o.year > 2999) {
+    const std::optional<int> valid = yearArgument(year);
+    if (!valid) {
         problem = QStringLiteral("anno non valido: %1 (atteso un anno di quattro cifre)").arg(year);
         return false;
     }
+    o.year = *valid;
     o.folder = positional.at(0);
     o.outFolder = positional.at(1);
     return true;
@@ -96,11 +74,9 @@ int runBooksCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "Errore: " << problem << "\n\n" << booksUsageText();
         return kUsage;
     }
-    const QString path = QDir(o.folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        err << "Errore: database non trovato: " << QDir::toNativeSeparators(path) << "\n";
+    const std::optional<QString> path = workDatabase(o.folder, err);
+    if (!path)
         return kFailed;
-    }
     if (!QDir().mkpath(o.outFolder)) {
         err << "Errore: impossibile creare la cartella " << QDir::toNativeSeparators(o.outFolder) << "\n";
         return kFailed;
@@ -109,11 +85,7 @@ int runBooksCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     const Period year{QDate(o.year, 1, 1), QDate(o.year, 12, 31)};
     int written = 0;
     try {
-        db::ConnectionSettings settings;
-        settings.database = path;
-        settings.embedded = true;
-        settings.password = db::administratorPassword();
-        db::Connection connection(settings);
+        db::Connection connection(embeddedSettings(*path));
         connection.open();
         // One snapshot: every file shows the books as they were at one moment.
         db::Transaction tr(connection, QStringLiteral("LibriTR"), db::Isolation::Snapshot);

@@ -1,5 +1,7 @@
 #include "admin/EcfCommand.h"
 
+#include "admin/CommandArguments.h"
+
 #include "accounting/lists/ListFileData.h"
 #include "db/Connection.h"
 #include "db/ConnectionSettings.h"
@@ -14,60 +16,31 @@ namespace versatio::admin {
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
 struct EcfOptions {
     QString folder;
     QString file;
     std::optional<int> year;
 };
 
-std::optional<int> yearOf(const QString &text)
-{
-    bool ok = false;
-    const int year = text.trimmed().toInt(&ok);
-    if (!ok || text.trimmed().size() != 4 || year < 1900)
-        return std::nullopt;
-    return year;
-}
-
 bool parse(const QStringList &args, EcfOptions &o, QString &problem)
 {
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--year") || a.startsWith(QLatin1String("--year="))) {
-            QString value;
-            if (a.contains(QLatin1Char('=')))
-                value = a.mid(a.indexOf(QLatin1Char('=')) + 1);
-            else if (i + 1 < args.size())
-                value = args.at(++i);
-            else {
-                problem = QStringLiteral("manca il valore dell'opzione --year");
-                return false;
-            }
-            o.year = yearOf(value);
-            if (!o.year) {
-                problem = QStringLiteral("anno non valido: \"%1\" (scrivere le quattro cifre, per esempio 2023)").arg(value);
-                return false;
-            }
-        } else if (a == QLatin1String("--db-password")) {
-            ++i;   // taken by db::setAdministratorPasswordFromArguments()
-        } else if (a.startsWith(QLatin1String("--db-password="))) {
-            continue;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            problem = QStringLiteral("opzione sconosciuta: %1").arg(a);
-            return false;
-        } else if (o.folder.isEmpty()) {
-            o.folder = a;
-        } else if (o.file.isEmpty()) {
-            o.file = a;
-        } else {
-            problem = QStringLiteral("argomento inatteso: %1").arg(a);
+    const std::optional<CommandArguments> read = readCommandArguments(args, {QStringLiteral("--year")}, problem);
+    if (!read)
+        return false;
+    if (read->has(QStringLiteral("--year"))) {
+        const QString value = read->option(QStringLiteral("--year"));
+        o.year = yearArgument(value);
+        if (!o.year) {
+            problem = QStringLiteral("anno non valido: \"%1\" (scrivere le quattro cifre, per esempio 2023)").arg(value);
             return false;
         }
     }
+    if (read->positional.size() > 2) {
+        problem = QStringLiteral("argomento inatteso: %1").arg(read->positional.at(2));
+        return false;
+    }
+    o.folder = read->positional.value(0);
+    o.file = read->positional.value(1);
     if (o.folder.isEmpty())
         problem = QStringLiteral("manca la cartella di lavoro");
     else if (!o.year)
@@ -98,11 +71,9 @@ int ecfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "Errore: " << problem << "\n\n" << ecfUsageText();
         return kUsage;
     }
-    const QString path = QDir(o.folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo(path).isFile()) {
-        err << "Errore: database non trovato: " << QDir::toNativeSeparators(path) << "\n";
+    const std::optional<QString> path = workDatabase(o.folder, err);
+    if (!path)
         return kFailed;
-    }
     const QFileInfo target(o.file);
     if (!target.absoluteDir().exists()) {
         err << "Errore: la cartella del file non esiste: " << QDir::toNativeSeparators(target.absolutePath()) << "\n";
@@ -110,11 +81,7 @@ int ecfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     accounting::ListFile file;
     try {
-        db::ConnectionSettings settings;
-        settings.database = path;
-        settings.embedded = true;
-        settings.password = db::administratorPassword();
-        db::Connection connection(settings);
+        db::Connection connection(embeddedSettings(*path));
         connection.open();
         {
             db::Transaction tr(connection, QStringLiteral("ListaClientiFornitoriTR"), db::Isolation::Snapshot);

@@ -1,5 +1,7 @@
 #include "admin/PdfCommand.h"
 
+#include "admin/CommandArguments.h"
+
 #include "core/Dates.h"
 #include "db/Connection.h"
 #include "db/ConnectionSettings.h"
@@ -9,10 +11,7 @@
 #include "reports/Output.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <optional>
 #include <vector>
@@ -20,10 +19,6 @@
 namespace versatio::admin {
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kRefused = 1;
-constexpr int kUsage = 2;
 
 struct PdfOptions {
     QString folder;
@@ -33,55 +28,19 @@ struct PdfOptions {
 
 bool parse(const QStringList &args, PdfOptions &o, QString &problem)
 {
-    QStringList positional;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
-            if (i + 1 >= args.size()) {
-                problem = QStringLiteral("manca il valore dell'opzione %1").arg(a);
-                return false;
-            }
-            (a == QLatin1String("--from") ? o.from : o.to) = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--from="))) {
-            o.from = a.mid(7);
-        } else if (a.startsWith(QLatin1String("--to="))) {
-            o.to = a.mid(5);
-        } else if (a == QLatin1String("--db-password")) {
-            ++i;   // taken by db::setAdministratorPasswordFromArguments()
-        } else if (a.startsWith(QLatin1String("--db-password="))) {
-            continue;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            problem = QStringLiteral("opzione sconosciuta: %1").arg(a);
-            return false;
-        } else {
-            positional << a;
-        }
-    }
-    if (positional.size() != 2 || o.from.isEmpty() || o.to.isEmpty()) {
+    const std::optional<CommandArguments> read =
+        readCommandArguments(args, {QStringLiteral("--from"), QStringLiteral("--to")}, problem);
+    if (!read)
+        return false;
+    o.from = read->option(QStringLiteral("--from"));
+    o.to = read->option(QStringLiteral("--to"));
+    if (read->positional.size() != 2 || o.from.isEmpty() || o.to.isEmpty()) {
         problem = QStringLiteral("indicare la cartella di lavoro, --from, --to e la cartella dei PDF");
         return false;
     }
-    o.folder = positional.at(0);
-    o.outFolder = positional.at(1);
+    o.folder = read->positional.at(0);
+    o.outFolder = read->positional.at(1);
     return true;
-}
-
-// A date written DD/MM/YYYY that exists.
-std::optional<QDate> dayOf(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$"));
-    if (!form.match(text.trimmed()).hasMatch())
-        return std::nullopt;
-    return parseItalianDate(text.trimmed());
-}
-
-// True when files can be created in `folder` (made when missing).
-bool writableFolder(const QString &folder)
-{
-    if (!QDir().mkpath(folder))
-        return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".versatio-XXXXXX")));
-    return probe.open();
 }
 
 // The mail's name for the document, unless an earlier document of this run
@@ -115,8 +74,8 @@ int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "Errore: " << problem << "\n\n" << pdfUsageText();
         return kUsage;
     }
-    const std::optional<QDate> from = dayOf(o.from);
-    const std::optional<QDate> to = dayOf(o.to);
+    const std::optional<QDate> from = dayArgument(o.from);
+    const std::optional<QDate> to = dayArgument(o.to);
     for (const auto &[text, date] : {std::pair{o.from, from}, std::pair{o.to, to}})
         if (!date) {
             err << "Errore: data non valida: " << text << " (scrivere GG/MM/AAAA, per esempio 31/01/2026)\n";
@@ -126,23 +85,17 @@ int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "Errore: la data finale (" << o.to << ") precede quella iniziale (" << o.from << ")\n";
         return kUsage;
     }
-    const QString path = QDir(o.folder).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        err << "Errore: database non trovato: " << QDir::toNativeSeparators(path) << "\n";
-        return kRefused;
-    }
+    const std::optional<QString> path = workDatabase(o.folder, err);
+    if (!path)
+        return kFailed;
     if (!writableFolder(o.outFolder)) {
         err << "Errore: impossibile scrivere nella cartella " << QDir::toNativeSeparators(o.outFolder) << "\n";
-        return kRefused;
+        return kFailed;
     }
 
     int written = 0;
     try {
-        db::ConnectionSettings settings;
-        settings.database = path;
-        settings.embedded = true;
-        settings.password = db::administratorPassword();
-        db::Connection connection(settings);
+        db::Connection connection(embeddedSettings(*path));
         connection.open();
         db::Transaction tr(connection, QStringLiteral("PdfTR"), db::Isolation::Snapshot);
         std::vector<int> ids;
@@ -166,7 +119,7 @@ int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             if (!reports::writePdf(invoicing::documentReport(*d), file, &error)) {
                 err << "Errore: impossibile scrivere " << QDir::toNativeSeparators(file)
                     << (error.isEmpty() ? QString() : QStringLiteral(": ") + error) << "\n";
-                return kRefused;
+                return kFailed;
             }
             if (++written % 100 == 0) {
                 err << written << " di " << ids.size() << " documenti\n";
@@ -177,7 +130,7 @@ int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         connection.close();
     } catch (const std::exception &e) {
         err << "Errore: " << QString::fromUtf8(e.what()) << "\n";
-        return kRefused;
+        return kFailed;
     }
     out << "Documenti scritti: " << written << " in " << QDir::toNativeSeparators(QDir(o.outFolder).absolutePath())
         << "\n";
