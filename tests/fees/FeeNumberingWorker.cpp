@@ -5,7 +5,7 @@
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "fees/notes/FeesController.h"
-#include "ui/Prompter.h"
+#include "support/WorkerProcess.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -16,24 +16,6 @@
 
 using namespace versatio;
 
-namespace {
-
-// Says yes to the proposed number; every message goes to stderr.
-class AcceptingPrompter : public ui::Prompter {
-public:
-    void message(const QString &text, const QString &, ui::MessageIcon) override
-    {
-        std::fprintf(stderr, "MESSAGE %s\n", text.toUtf8().constData());
-    }
-    bool question(const QString &, const QString &) override { return false; }
-    std::optional<QString> askNumber(const QString &, const QString &proposed) override { return proposed; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -41,16 +23,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fees_numbering_worker DATABASE embedded|server IDTRADUTTORE YEAR DOCUMENTS\n");
         return 2;
     }
-    db::ConnectionSettings settings;
-    settings.database = QString::fromLocal8Bit(argv[1]);
-    settings.embedded = std::strcmp(argv[2], "embedded") == 0;
-    settings.password = db::administratorPassword();
+    const db::ConnectionSettings settings = testsupport::workerSettings(argv[1], argv[2]);
     const int translator = std::atoi(argv[3]);
     const int year = std::atoi(argv[4]);
     try {
         app::TData data(settings);
         data.connectDatabase();
-        AcceptingPrompter prompter;
+        testsupport::WorkerPrompter prompter(false);
         fees::FeesController fees(data, prompter);
         // The translator's lines are dated one a day from 1 January: one document a day.
         for (int i = 0; i < std::atoi(argv[5]); ++i) {

@@ -6,7 +6,7 @@
 #include "accounting/vat/VatRegistrationController.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
-#include "ui/Prompter.h"
+#include "support/WorkerProcess.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,18 +17,6 @@ using namespace versatio;
 
 namespace {
 
-class StderrPrompter : public ui::Prompter {
-public:
-    void message(const QString &text, const QString &, ui::MessageIcon) override
-    {
-        std::fprintf(stderr, "MESSAGE %s\n", text.toUtf8().constData());
-    }
-    bool question(const QString &, const QString &) override { return false; }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
 
 bool enter(accounting::EntryController &entry, bool sale, int invoice)
 {
@@ -77,14 +65,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: entry_numbering_worker DATABASE embedded|server COUNT FIRSTINVOICE\n");
         return 2;
     }
-    db::ConnectionSettings settings;
-    settings.database = QString::fromUtf8(argv[1]);
-    settings.embedded = std::strcmp(argv[2], "embedded") == 0;
-    settings.password = db::administratorPassword();
+    const db::ConnectionSettings settings = testsupport::workerSettings(argv[1], argv[2]);
     try {
         app::TData data(settings);
         data.connectDatabase();
-        StderrPrompter prompter;
+        testsupport::WorkerPrompter prompter(false);
         accounting::EntryController entry(data, prompter, accounting::EntryMode::Manual);
         const int firstInvoice = std::atoi(argv[4]);
         for (int i = 0; i < std::atoi(argv[3]); ++i) {

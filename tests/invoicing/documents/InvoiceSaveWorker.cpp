@@ -4,7 +4,7 @@
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "invoicing/documents/DocumentController.h"
-#include "ui/Prompter.h"
+#include "support/WorkerProcess.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -13,23 +13,6 @@
 
 using namespace versatio;
 
-namespace {
-
-class ProposalPrompter : public ui::Prompter {
-public:
-    void message(const QString &text, const QString &, ui::MessageIcon) override
-    {
-        std::fprintf(stderr, "MESSAGE %s\n", text.toUtf8().constData());
-    }
-    bool question(const QString &, const QString &) override { return true; }
-    std::optional<QString> askNumber(const QString &, const QString &proposed) override { return proposed; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -37,14 +20,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: invoicing_save_worker DATABASE embedded|server COUNT\n");
         return 2;
     }
-    db::ConnectionSettings settings;
-    settings.database = QString::fromUtf8(argv[1]);
-    settings.embedded = std::strcmp(argv[2], "embedded") == 0;
-    settings.password = db::administratorPassword();
+    const db::ConnectionSettings settings = testsupport::workerSettings(argv[1], argv[2]);
     try {
         app::TData data(settings);
         data.connectDatabase();
-        ProposalPrompter prompter;
+        testsupport::WorkerPrompter prompter(true);
         invoicing::DocumentController c(data, prompter, invoicing::invoiceKind());
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
             c.openNew();
