@@ -1578,6 +1578,27 @@ private:
 
 } // namespace
 
+namespace {
+
+void refreshIndexStatistics(db::Connection &connection)
+{
+    QStringList names;
+    {
+        db::Transaction tr(connection, QStringLiteral("DemoStatisticsTR"), db::Isolation::ReadCommitted);
+        db::Statement list(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                              "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"));
+        list.execute();
+        while (list.next())
+            names << list.value(0).toString();
+        tr.commit();
+    }
+    for (const QString &name : names)
+        if (db::isSqlIdentifier(name))
+            connection.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(name));
+}
+
+} // namespace
+
 DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const QString &adminCode,
                         const ProgressCallback &progress)
 {
@@ -1612,6 +1633,11 @@ DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const 
     if (progress)
         progress(QStringLiteral("Ricostruzione di %1 indici...").arg(indexes.size()));
     setIndexes("ACTIVE");
+    // Keys and foreign keys were made over empty tables: their selectivity
+    // still says so and would steer the optimizer away from them.
+    if (progress)
+        progress(QStringLiteral("Statistiche degli indici..."));
+    refreshIndexStatistics(connection);
     return result;
 }
 
