@@ -1,6 +1,7 @@
 #include "admin/AdminCommand.h"
 
 #include "admin/BooksCommand.h"
+#include "admin/DbUserCommand.h"
 
 #include "admin/DemoData.h"
 #include "admin/EcfCommand.h"
@@ -33,6 +34,7 @@ struct CreateOptions {
     QString demo;
     QString adminUser = QStringLiteral("ADMIN");
     std::optional<QString> adminPassword;
+    QString server, serverPassword;   // where to create the program's Firebird user
 };
 
 // Reads "--name value" and "--name=value"; returns false on an unknown option
@@ -58,7 +60,9 @@ bool parseCreate(const QStringList &args, CreateOptions &o, QString &problem)
             inlineValue = true;
         }
         static const QStringList known = {QStringLiteral("--demo"), QStringLiteral("--admin-user"),
-                                          QStringLiteral("--admin-password"), QStringLiteral("--db-password")};
+                                          QStringLiteral("--admin-password"), QStringLiteral("--db-password"),
+                                          QStringLiteral("--db-user"), QStringLiteral("--server"),
+                                          QStringLiteral("--server-password")};
         if (!known.contains(name)) {
             problem = QStringLiteral("opzione sconosciuta: %1").arg(name);
             return false;
@@ -76,7 +80,12 @@ bool parseCreate(const QStringList &args, CreateOptions &o, QString &problem)
             o.adminUser = value;
         else if (name == QLatin1String("--admin-password"))
             o.adminPassword = value;
-        // --db-password is taken by db::setAdministratorPasswordFromArguments().
+        else if (name == QLatin1String("--server"))
+            o.server = value;
+        else if (name == QLatin1String("--server-password"))
+            o.serverPassword = value;
+        // --db-user and --db-password are taken by db::setAdministratorPasswordFromArguments():
+        // the database is created by that user, who owns it.
     }
     if (o.folder.isEmpty()) {
         problem = QStringLiteral("manca la cartella di lavoro");
@@ -176,7 +185,23 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     out << "Database creato: " << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) << "\n";
     out << "Amministratore: " << o.adminUser << " (tipo SUPER)\n";
+    out << "Proprietario Firebird: " << db::databaseUser().toUpper() << "\n";
     out.flush();
+    if (!o.server.isEmpty()) {
+        try {
+            registerServerUser(o.server,
+                               o.serverPassword.isEmpty() ? qEnvironmentVariable("VERSATIO_SERVER_PASSWORD")
+                                                          : o.serverPassword,
+                               QFileInfo(path).absoluteFilePath(), db::databaseUser(), db::administratorPassword());
+            out << "Utente " << db::databaseUser().toUpper() << " creato sul server " << o.server << "\n";
+        } catch (const db::DatabaseError &e) {
+            err << "Errore: utente Firebird non creato sul server: " << e.message() << "\n";
+            return kRefused;
+        } catch (const std::exception &e) {
+            err << "Errore: utente Firebird non creato sul server: " << QString::fromUtf8(e.what()) << "\n";
+            return kRefused;
+        }
+    }
 
     if (!size)
         return kDone;
@@ -223,14 +248,16 @@ QString usageText()
 {
     return QStringLiteral(
         "Uso: versatio-admin create CARTELLA [--demo small|medium|large] [--admin-user CODICE]\n"
-        "                     --admin-password PASSWORD [--db-password PASSWORD_FIREBIRD]\n"
+        "                     --admin-password PASSWORD [--db-user UTENTE --db-password PASSWORD_FIREBIRD]\n"
+        "                     [--server HOST --server-password PASSWORD_SYSDBA]\n"
         "\n"
         "Crea CARTELLA/Database/RidoDE.GDB con le tabelle e i dati di base, e l'utente\n"
         "amministratore (tipo SUPER, codice predefinito ADMIN). Con --demo aggiunge dati\n"
         "dimostrativi (clienti, schede, fatture, compensi, contabilità) e un utente per ruolo.\n"
-        "Un database esistente non viene mai sovrascritto.\n"
+        "Un database esistente non viene mai sovrascritto. Con --db-user il database appartiene a\n"
+        "quell'utente Firebird; con --server l'utente viene creato su quel server con la sua password.\n"
         "\n")
-        + pdfUsageText() + booksUsageText();
+        + dbUserUsageText() + pdfUsageText() + booksUsageText();
 }
 
 int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -247,6 +274,8 @@ int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return runPdfCommand(arguments, out, err);
     if (arguments.first() == QLatin1String("ecf"))
         return ecfCommand(arguments, out, err);
+    if (arguments.first() == QLatin1String("dbuser"))
+        return dbUserCommand(arguments, out, err);
     if (arguments.first() == QLatin1String("books"))
         return runBooksCommand(arguments, out, err);
     err << "Errore: comando sconosciuto: " << arguments.first() << "\n\n" << usageText();

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/GuardedApplication.h"
 #include "app/Icons.h"
 #include "app/ItalianTranslations.h"
 #include "app/LoginController.h"
@@ -73,7 +74,7 @@ void enterWorkingFolder()
 
 int runProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Versatio"));
     QApplication::setApplicationName(QStringLiteral("Versatio"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));

@@ -8,6 +8,21 @@ namespace {
 // The Firebird administrator default, used when no other password is configured.
 constexpr auto kFirebirdDefaultPassword = "masterkey";
 QString g_passwordFromArguments;
+QString g_userFromArguments;
+
+// "--name value" or "--name=value" of `arguments`; empty when absent.
+QString optionValue(const QStringList &arguments, const QString &name)
+{
+    QString value;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == name && i + 1 < arguments.size())
+            value = arguments.at(i + 1);
+        else if (a.startsWith(name + QLatin1Char('=')))
+            value = a.mid(name.size() + 1);
+    }
+    return value;
+}
 } // namespace
 
 QString ConnectionSettings::defaultDatabasePath()
@@ -30,6 +45,16 @@ ConnectionSettings ConnectionSettings::fromEnvironment()
     return s;
 }
 
+QString databaseUser()
+{
+    if (!g_userFromArguments.isEmpty())
+        return g_userFromArguments;
+    const QString env = qEnvironmentVariable("VERSATIO_DB_USER");
+    if (!env.isEmpty())
+        return env;
+    return QStringLiteral("SYSDBA");
+}
+
 QString administratorPassword()
 {
     if (!g_passwordFromArguments.isEmpty())
@@ -42,13 +67,10 @@ QString administratorPassword()
 
 void setAdministratorPasswordFromArguments(const QStringList &arguments)
 {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments.at(i);
-        if (a == QLatin1String("--db-password") && i + 1 < arguments.size())
-            g_passwordFromArguments = arguments.at(i + 1);
-        else if (a.startsWith(QLatin1String("--db-password=")))
-            g_passwordFromArguments = a.mid(14);
-    }
+    if (const QString password = optionValue(arguments, QStringLiteral("--db-password")); !password.isEmpty())
+        g_passwordFromArguments = password;
+    if (const QString user = optionValue(arguments, QStringLiteral("--db-user")); !user.isEmpty())
+        g_userFromArguments = user;
 }
 
 } // namespace versatio::db

@@ -5,13 +5,15 @@
 
 namespace versatio::db {
 
+QString databaseUser();
+
 // Where and how to connect. Embedded mode opens a file through the in-process
 // engine; server mode opens "host:path" through the Firebird server.
 struct ConnectionSettings {
     QString database;   // file path (embedded) or host:path (server)
     bool embedded = true;
-    QString user = QStringLiteral("SYSDBA");
-    QString password;   // the administrator password; see administratorPassword()
+    QString user = databaseUser();   // see databaseUser()
+    QString password;   // see administratorPassword()
 
     // <working directory>/Database/RidoDE.GDB, built at the moment of the call.
     static QString defaultDatabasePath();
@@ -20,10 +22,15 @@ struct ConnectionSettings {
     static ConnectionSettings fromEnvironment();
 };
 
-// The Firebird administrator password: the command-line option --db-password,
-// else the environment variable VERSATIO_DB_PASSWORD, else the Firebird default.
+// The Firebird user the program connects as: the command-line option
+// --db-user, else the environment variable VERSATIO_DB_USER, else SYSDBA (the
+// administrator, as databases made before the program had a user of its own).
+QString databaseUser();
+// The password of that user: the command-line option --db-password, else the
+// environment variable VERSATIO_DB_PASSWORD, else the Firebird default.
 QString administratorPassword();
-// Remembers the --db-password option of the command line (call once from main).
+// Remembers the --db-user and --db-password options of the command line
+// (call once from main).
 void setAdministratorPasswordFromArguments(const QStringList &arguments);
 
 } // namespace versatio::db

@@ -21,4 +21,20 @@ bool DatabaseError::isUniqueViolation() const
     return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
 }
 
+bool DatabaseError::isConnectionLost() const
+{
+    switch (m_gdsCode) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace versatio::db

@@ -19,6 +19,8 @@ public:
     // Conflicts on a row changed by another user's open transaction ("nowait").
     bool isLockConflict() const;
     bool isUniqueViolation() const;
+    // The server is gone (stopped, network down, attachment shut down).
+    bool isConnectionLost() const;
 
 private:
     QString m_message;

@@ -73,10 +73,34 @@ ExplainedError explained(const QString &text, const QString &details)
 
 } // namespace
 
+QString connectionLostText()
+{
+    return QStringLiteral("Connessione al database persa: il server del database non risponde. Il lavoro non "
+                          "ancora salvato non \u00E8 stato registrato. Chiudere il programma e riaprirlo quando il "
+                          "server \u00E8 di nuovo raggiungibile.");
+}
+
+bool isConnectionLostText(const QString &databaseText)
+{
+    static const QStringList signs = {QStringLiteral("Error reading data from the connection"),
+                                      QStringLiteral("Error writing data to the connection"),
+                                      QStringLiteral("connection lost to database"),
+                                      QStringLiteral("connection shutdown"),
+                                      QStringLiteral("Connection shutdown"),
+                                      QStringLiteral("Unable to complete network request to host")};
+    for (const QString &sign : signs)
+        if (databaseText.contains(sign))
+            return true;
+    return false;
+}
+
 std::optional<ExplainedError> explainDatabaseText(const QString &databaseText)
 {
     const QString text = databaseText.trimmed();
     const QString first = text.section(QLatin1Char('\n'), 0, 0);
+
+    if (isConnectionLostText(text))
+        return explained(connectionLostText(), text);
 
     if (first.startsWith(QLatin1String("violation of PRIMARY or UNIQUE KEY constraint"))
         || first.startsWith(QLatin1String("attempt to store duplicate value"))) {
@@ -133,6 +157,8 @@ QString userMessage(const std::exception &error)
 {
     const auto *dbError = dynamic_cast<const DatabaseError *>(&error);
     const QString text = dbError ? dbError->message() : QString::fromUtf8(error.what());
+    if (dbError && dbError->isConnectionLost())
+        return connectionLostText();
     if (const auto e = explainDatabaseText(text))
         return e->text;
     return text;

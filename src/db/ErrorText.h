@@ -22,6 +22,11 @@ struct ExplainedError {
 // then shown as it is.
 std::optional<ExplainedError> explainDatabaseText(const QString &databaseText);
 
+// What the user is told when the database server can no longer be reached.
+QString connectionLostText();
+// True for the engine's texts of a server that went away.
+bool isConnectionLostText(const QString &databaseText);
+
 // What to show the user for a failure in one line of text: the explanation
 // above for database errors it recognises, the error's own text otherwise.
 QString userMessage(const std::exception &error);

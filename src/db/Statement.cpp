@@ -4,6 +4,7 @@
 #include "db/FbApi.h"
 #include "db/Transaction.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -16,6 +17,12 @@ namespace versatio::db {
 namespace {
 
 constexpr unsigned kUtf8CharSet = 4;
+
+ExecutionObserver &executionObserver()
+{
+    static ExecutionObserver observer;
+    return observer;
+}
 
 // Replaces each :name by ? outside quotes and comments; returns names in order.
 QString convertNamedParameters(const QString &sql, QStringList &positions)
@@ -227,8 +234,15 @@ bool Statement::isSelect() const
     return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
 }
 
+void setExecutionObserver(ExecutionObserver observer)
+{
+    executionObserver() = std::move(observer);
+}
+
 void Statement::execute()
 {
+    QElapsedTimer timer;
+    timer.start();
     d->closeCursor();
     d->hasRow = false;
     d->affected = 0;
@@ -391,6 +405,8 @@ void Statement::execute()
     });
     if (d->hasRow)
         next(); // a singleton result (RETURNING, procedure outputs) is readable at once
+    if (executionObserver() && !isSelect())
+        executionObserver()(m_sql, timer.elapsed());
 }
 
 bool Statement::next()

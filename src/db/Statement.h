@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,13 @@ private:
     Transaction &m_transaction;
     std::unique_ptr<Impl> d;
 };
+
+// Told of every statement that wrote (insert, update, delete, lock rows)
+// once the engine has run it, with the time it took: tools that follow a run
+// from outside the windows (the load tool's lock waits and fault points) use
+// it. One per process; an empty function ends it.
+using ExecutionObserver = std::function<void(const QString &sql, qint64 elapsedMs)>;
+void setExecutionObserver(ExecutionObserver observer);
 
 // The next value of a generator (increment 1), e.g. nextGeneratorValue(tr, "CLIENTI_GEN").
 std::int64_t nextGeneratorValue(Transaction &transaction, const QString &generator);

@@ -307,29 +307,41 @@ void FeesController::cancel()
     rereadAll();
 }
 
-bool FeesController::numberDocument(Dataset &doc)
+std::int64_t FeesController::proposedNumber(int year)
+{
+    const YearRange range = yearRange(year);
+    db::Transaction next(m_data.database(), QStringLiteral("NextCompensoTR"), db::Isolation::ReadCommitted);
+    db::Statement highest(next, QStringLiteral("SELECT MAX(NUMEROCOMPENSO) FROM COMPENSI WHERE DATACOMPENSO >= :PRIMO "
+                                               "AND DATACOMPENSO < :SUCCESSIVO"));
+    highest.bind(QStringLiteral("PRIMO"), range.first).bind(QStringLiteral("SUCCESSIVO"), range.next);
+    const std::int64_t proposal = nextFeeNumber(optionalId(highest.scalar()));
+    next.rollback();
+    return proposal;
+}
+
+std::optional<FeesController::NumberChoice> FeesController::chooseNumber(const Dataset &doc)
 {
     const QDate date = doc.value(field("DATACOMPENSO")).toDate();
     if (!date.isValid()) {
         m_prompter.error(QStringLiteral("Inserire la data del compenso!"), QStringLiteral("Manca un valore"));
-        return false;
+        return std::nullopt;
     }
+    if (const std::optional<std::int64_t> kept = optionalId(doc.value(field("NUMEROCOMPENSO"))))
+        return NumberChoice{*kept, std::nullopt};
+    const std::int64_t proposal = proposedNumber(date.year());
+    const auto typed = m_prompter.askNumber(QStringLiteral("Numero del Compenso:"), QString::number(proposal));
+    if (!typed)
+        return std::nullopt;
+    const std::optional<std::int64_t> number = typedFeeNumber(*typed);
+    if (!number)
+        return std::nullopt;
+    return NumberChoice{*number, proposal};
+}
+
+FeesController::Numbering FeesController::numberDocument(Dataset &doc, NumberChoice choice)
+{
+    const QDate date = doc.value(field("DATACOMPENSO")).toDate();
     const YearRange year = yearRange(date.year());
-    std::optional<std::int64_t> number = optionalId(doc.value(field("NUMEROCOMPENSO")));
-    if (!number) {
-        db::Transaction next(m_data.database(), QStringLiteral("NextCompensoTR"), db::Isolation::ReadCommitted);
-        db::Statement highest(next, QStringLiteral("SELECT MAX(NUMEROCOMPENSO) FROM COMPENSI WHERE DATACOMPENSO >= :PRIMO "
-                                                   "AND DATACOMPENSO < :SUCCESSIVO"));
-        highest.bind(QStringLiteral("PRIMO"), year.first).bind(QStringLiteral("SUCCESSIVO"), year.next);
-        const std::int64_t proposal = nextFeeNumber(optionalId(highest.scalar()));
-        next.rollback();
-        const auto typed = m_prompter.askNumber(QStringLiteral("Numero del Compenso:"), QString::number(proposal));
-        if (!typed)
-            return false;
-        number = typedFeeNumber(*typed);
-        if (!number)
-            return false;
-    }
     // A number belongs to one document of its year, also when a numbered
     // document is moved to another date.
     db::Transaction check(m_data.database(), QStringLiteral("CheckNumCompensoTR"), db::Isolation::Snapshot);
@@ -338,16 +350,21 @@ bool FeesController::numberDocument(Dataset &doc)
                                               "IDCOMPENSO <> :IDCOMPENSO"));
     taken.bind(QStringLiteral("PRIMO"), year.first)
         .bind(QStringLiteral("SUCCESSIVO"), year.next)
-        .bind(QStringLiteral("NUMERO"), *number)
+        .bind(QStringLiteral("NUMERO"), choice.number)
         .bind(QStringLiteral("IDCOMPENSO"), doc.value(field("IDCOMPENSO")));
     const bool exists = !taken.scalar().isNull();
     check.rollback();
+    Numbering result = Numbering::AsChosen;
     if (exists) {
-        m_prompter.information(QStringLiteral("Il numero di documento scelto esiste già"), QStringLiteral("Attenzione!"));
-        return false;
+        // A proposal accepted while another workstation saved its own
+        // document takes the next free number; a typed one is refused.
+        if (choice.proposal != choice.number)
+            return Numbering::Taken;
+        choice.number = proposedNumber(date.year());
+        result = Numbering::Renumbered;
     }
-    doc.setValue(field("NUMEROCOMPENSO"), *number);
-    return true;
+    doc.setValue(field("NUMEROCOMPENSO"), choice.number);
+    return result;
 }
 
 void FeesController::markElements(bool add)
@@ -406,14 +423,24 @@ bool FeesController::save()
     if (!doc.isEditing())
         return false;
     const Value numberBefore = doc.value(field("NUMEROCOMPENSO"));
+    Numbering numbering = Numbering::AsChosen;
     try {
         if (m_documentLines->isEditing())
             m_documentLines->post();
+        // Asked before the lock: a dialog left open must never keep the other
+        // workstations waiting.
+        const std::optional<NumberChoice> choice = chooseNumber(doc);
+        if (!choice)
+            return false;
         SavePoint savePoint(*m_tr);
         try {
             db::AllocationLock lock(m_data.database());
-            if (!numberDocument(doc)) {
+            numbering = numberDocument(doc, *choice);
+            if (numbering == Numbering::Taken) {
                 savePoint.rollback();
+                lock.release();
+                m_prompter.information(QStringLiteral("Il numero di documento scelto esiste già"),
+                                       QStringLiteral("Attenzione!"));
                 return false;
             }
             db::Statement wording(*m_tr, QStringLiteral("SELECT DESCFATTURA FROM CODICIIVA WHERE CODICEIVA = :CODICEIVA"));
@@ -439,6 +466,11 @@ bool FeesController::save()
             doc.setValue(field("NUMEROCOMPENSO"), numberBefore);
         return false;
     }
+    if (numbering == Numbering::Renumbered)
+        m_prompter.information(QStringLiteral("Il numero proposto è stato usato nel frattempo da un'altra "
+                                              "postazione: il compenso è stato salvato con il numero %1.")
+                                   .arg(doc.value(field("NUMEROCOMPENSO")).toInt()),
+                               QStringLiteral("Attenzione!"));
     // The saved document stays the current one even when its date puts it
     // outside the documents listed; the lines show their new state.
     for (Dataset *d : {m_lines.get(), m_documentLines.get()})

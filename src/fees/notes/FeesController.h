@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace versatio::db {
@@ -122,7 +124,17 @@ private:
     void markElements(bool add);
     // Deletes the lines in one transaction, none of them when one fails.
     bool deleteFreeLines(const std::vector<std::int64_t> &ids);
-    bool numberDocument(db::Dataset &doc);
+    // The number of a save: the kept one, or the one typed in the number
+    // dialog over the proposal (asked before the allocation lock is taken).
+    struct NumberChoice {
+        std::int64_t number = 0;
+        std::optional<std::int64_t> proposal;
+    };
+    enum class Numbering { AsChosen, Renumbered, Taken };
+    std::int64_t proposedNumber(int year);
+    std::optional<NumberChoice> chooseNumber(const db::Dataset &doc);
+    // Under the allocation lock: checks the number is free and writes it.
+    Numbering numberDocument(db::Dataset &doc, NumberChoice choice);
 
     app::TData &m_data;
     ui::Prompter &m_prompter;

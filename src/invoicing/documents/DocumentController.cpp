@@ -607,37 +607,54 @@ bool DocumentController::save()
     db::Transaction &tr = m_doc->transaction();
     const int idFattura = static_cast<int>(h.value(QStringLiteral("IDFATTURA")).toInt());
     bool saved = false;
+    bool renumbered = false;
     {
         setBusy(true);
         const auto notBusy = qScopeGuard([&] { setBusy(false); });
         bool posted = false;
+        // The number is asked before the lock is taken: a dialog left open
+        // must never keep the other workstations waiting for theirs.
+        const QString estera = h.value(QStringLiteral("ESTERA")).toString();
+        std::optional<int> number;
+        int proposal = 0;
+        try {
+            proposal = m_new ? proposedDocumentNumber(m_data.transaction(QStringLiteral("NextFatturaTR")), m_kind.tipo,
+                                                      date.year(), estera)
+                             : static_cast<int>(h.value(QStringLiteral("NUMERO")).toInt());
+        } catch (const std::exception &e) {
+            reportError(e);
+            return false;
+        }
+        setBusy(false);
+        const std::optional<QString> typed = m_prompter.askNumber(m_kind.numberTitle, QString::number(proposal));
+        setBusy(true);
+        if (!typed || typed->trimmed().isEmpty() || typed->trimmed() == QLatin1String("0"))
+            return false;
+        number = documentNumber(*typed);
+        if (!number) {
+            m_prompter.error(QStringLiteral("Il numero del documento deve essere un numero intero maggiore di zero."),
+                             QStringLiteral("Numero non valido"));
+            return false;
+        }
         try {
             // Held for the numbering and the writes, released at the end of
             // this block whatever happens.
             db::AllocationLock lock(m_data.database());
-            const QString estera = h.value(QStringLiteral("ESTERA")).toString();
-            const int proposal = m_new ? proposedDocumentNumber(m_data.transaction(QStringLiteral("NextFatturaTR")),
-                                                                m_kind.tipo, date.year(), estera)
-                                       : static_cast<int>(h.value(QStringLiteral("NUMERO")).toInt());
-            setBusy(false);
-            const std::optional<QString> typed = m_prompter.askNumber(m_kind.numberTitle, QString::number(proposal));
-            setBusy(true);
-            if (!typed || typed->trimmed().isEmpty() || typed->trimmed() == QLatin1String("0"))
-                return false;
-            const std::optional<int> number = documentNumber(*typed);
-            if (!number) {
-                m_prompter.error(QStringLiteral("Il numero del documento deve essere un numero intero maggiore di "
-                                                "zero."),
-                                 QStringLiteral("Numero non valido"));
-                return false;
-            }
-            h.setValue(QStringLiteral("NUMERO"), *number);
             if (!isDocumentNumberFree(m_data.transaction(QStringLiteral("CheckNumFatturaTR")), m_kind.tipo,
                                       date.year(), *number, m_new ? -1 : idFattura, estera)) {
-                m_prompter.information(QStringLiteral("Il numero di documento scelto esiste gi\u00E0"),
-                                       QStringLiteral("Attenzione!"));
-                return false;
+                // The proposed number went to another workstation while the
+                // dialog was open: the document takes the next free one.
+                if (!m_new || *number != proposal) {
+                    lock.release();
+                    m_prompter.information(QStringLiteral("Il numero di documento scelto esiste gi\u00E0"),
+                                           QStringLiteral("Attenzione!"));
+                    return false;
+                }
+                number = proposedDocumentNumber(m_data.transaction(QStringLiteral("NextFatturaTR")), m_kind.tipo,
+                                                date.year(), estera);
+                renumbered = true;
             }
+            h.setValue(QStringLiteral("NUMERO"), *number);
             if (m_kind.copyParty)
                 m_kind.copyParty(*this);
             else
@@ -672,6 +689,11 @@ bool DocumentController::save()
     }
     if (!saved)
         return false;
+    if (renumbered)
+        m_prompter.information(QStringLiteral("Il numero proposto \u00E8 stato usato nel frattempo da un'altra "
+                                              "postazione: il documento \u00E8 stato salvato con il numero %1.")
+                                   .arg(h.value(QStringLiteral("NUMERO")).toInt()),
+                               QStringLiteral("Attenzione!"));
     if (m_kind.afterSave)
         m_kind.afterSave(*this, idFattura);
     if (m_view.printQuestion)

@@ -202,6 +202,8 @@ bool QuotesController::save()
             h.post();
             lines().applyUpdates();
             tr.commitRetaining();
+            // The quote is numbered and visible: the others may number theirs.
+            lock.release();
             lines().refresh();
             saved = true;
         } catch (const std::exception &e) {
