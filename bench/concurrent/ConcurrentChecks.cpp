@@ -100,7 +100,7 @@ std::vector<CheckResult> checkDatabase(db::Connection &connection, const std::ve
     CheckResult halves{QStringLiteral("Nessun documento scritto a metà (testata senza righe)"), {}, 0};
     collect(tr,
             QStringLiteral("SELECT F.IDFATTURA, F.TIPO, F.NUMERO FROM FATTURE F WHERE NOT EXISTS (SELECT 1 FROM "
-                           "FATTPROD P WHERE P.IDFATTURA = F.IDFATTURA)"),
+                           "FATPROD P WHERE P.IDFATTURA = F.IDFATTURA)"),
             QStringLiteral("documento (id, tipo, numero)"), halves);
     results.push_back(halves);
 

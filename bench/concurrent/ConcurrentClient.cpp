@@ -249,6 +249,11 @@ private:
         m_jobCards.costs(CostKind::Translator).setValue(QStringLiteral("QUANTITA"), Money(1000 + n));
         if (!m_jobCards.saveCostRow(CostKind::Translator))
             return false;
+        // The element and its cost row are committed with the card.
+        if (!m_jobCards.modify() || !m_jobCards.save()) {
+            m_jobCards.cancel();
+            return false;
+        }
         m_cardToInvoice = key;
         m_cardToPay = key;
         return true;

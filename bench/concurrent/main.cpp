@@ -80,7 +80,8 @@ bool printChecks(const Target &target, const std::vector<bench::SavedRow> &saved
     bool allHold = true;
     std::printf("Controlli:\n");
     for (const bench::CheckResult &r : results) {
-        std::printf("  %-62s %s\n", qPrintable(r.what), r.count == 0 ? "OK" : qPrintable(QStringLiteral("NO (%1)").arg(r.count)));
+        std::printf("  %s %s\n", qPrintable(r.what.leftJustified(62)),
+                    r.count == 0 ? "OK" : qPrintable(QStringLiteral("NO (%1)").arg(r.count)));
         for (const QString &p : r.problems)
             std::printf("      %s\n", qPrintable(p));
         allHold = allHold && r.count == 0;
@@ -251,7 +252,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Controlli non eseguiti: %s\n", qPrintable(db::userMessage(e)));
         ok = false;
     }
-    std::printf("  %-62s %s\n", "Conflitti mostrati all'utente con un messaggio italiano",
+    std::printf("  %s %s\n", qPrintable(QStringLiteral("Conflitti mostrati all'utente con un messaggio italiano").leftJustified(62)),
                 unexplained == 0 ? "OK" : qPrintable(QStringLiteral("NO (%1)").arg(unexplained)));
     ok = ok && unexplained == 0;
     std::printf("%s\n", ok ? "Controlli superati" : "Controlli NON superati");

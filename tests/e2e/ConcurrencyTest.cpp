@@ -132,4 +132,4 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KillPoint{"allocation", "INSERT INTO LOCK1", "preventivo", true},
                       KillPoint{"journal", "INSERT INTO LOCKGIORNALE", "registrazione", false},
                       KillPoint{"header", "INSERT INTO FATTURE ", "fattura", false}),
-    [](const ::testing::TestParamInfo<KillPoint> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KillPoint> &point) { return std::string(point.param.name); });

@@ -4,6 +4,7 @@
 #include <QThread>
 
 class QTcpServer;
+class QTcpSocket;
 
 namespace versatio::test {
 
@@ -24,7 +25,7 @@ public:
 private:
     Q_INVOKABLE quint16 listenHere(quint16 port);
     Q_INVOKABLE void cutHere();
-    void relay(class QTcpSocket *client);
+    void relay(QTcpSocket *client);
 
     quint16 m_target;
     QThread m_thread;
