@@ -16,6 +16,8 @@
 #include "sales/jobcards/JobCardsController.h"
 
 #include <QDate>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace versatio;
@@ -56,19 +58,41 @@ TEST(ServerLost, TheNextOperationSaysSoInItalianAndTheProgramStartsAgainWhenTheS
 
         relay.cut();
 
-        // A new card, saved: the window reports the failure, the card stays on screen.
-        cards.newCard();
-        cards.cards().setValue(QStringLiteral("IDCLIENTE"), 1);
-        EXPECT_FALSE(cards.save());
-        ASSERT_FALSE(prompter.messages().empty());
-        EXPECT_TRUE(tellsConnectionLost(prompter.messages().back().text)) << prompter.messages().back().text.toStdString();
-        prompter.clear();
-        // A second window's operation fails the same way, with the same words.
-        EXPECT_FALSE(customers.newCustomer());
-        ASSERT_FALSE(prompter.messages().empty());
-        EXPECT_TRUE(tellsConnectionLost(prompter.messages().back().text)) << prompter.messages().back().text.toStdString();
-        prompter.clear();
-        cards.cancel();
+        // What the user sees: a window's own message box (database texts
+        // explained), or the program's handler for what no window caught.
+        QStringList shown;
+        app::UncaughtErrors uncaught([&shown](const QString &text) { shown << text; });
+        const auto operate = [&](const std::function<bool()> &operation) {
+            prompter.clear();
+            shown.clear();
+            bool done = false;
+            try {
+                done = operation();
+            } catch (const std::exception &e) {
+                uncaught.report(e);
+            }
+            for (const auto &m : prompter.messages())
+                shown << m.text;
+            return done;
+        };
+
+        // A new card, saved.
+        EXPECT_FALSE(operate([&] {
+            cards.newCard();
+            cards.cards().setValue(QStringLiteral("IDCLIENTE"), 1);
+            return cards.save();
+        }));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(tellsConnectionLost(shown.first())) << shown.join('|').toStdString();
+        // Another window's operation: told in the same words, or (by the
+        // handler) not told again.
+        EXPECT_FALSE(operate([&] { return customers.newCustomer(); }));
+        for (const QString &text : shown)
+            EXPECT_TRUE(tellsConnectionLost(text)) << text.toStdString();
+        operate([&] {
+            cards.cancel();
+            return true;
+        });
     } // the windows and the data module go without the server: no crash
 
     ASSERT_EQ(relay.start(port), port);

@@ -78,10 +78,17 @@ JobCardsController::JobCardsController(app::TData &data, ui::Prompter &prompter,
 
 JobCardsController::~JobCardsController()
 {
+    // A window going away offers no translators any more: closing the lists
+    // must not query them again (nor fail on a server that is gone).
+    disconnect(&elements(), nullptr, this, nullptr);
     // The shared job-card lists close with the window.
     for (Dataset *d : {&costs(CostKind::Translator), &costs(CostKind::Designer), &elements()}) {
-        d->cancel();
-        d->close();
+        try {
+            d->cancel();
+            d->close();
+        } catch (const std::exception &) {
+            // Nothing left to tell: the window is closing.
+        }
     }
 }
 
