@@ -92,7 +92,8 @@ TEST_P(KilledWorkstation, OthersGoOnWithinSecondsAndNothingHalfWrittenStays)
     first.go();
     second.go();
     // They wait for the lock the stopped workstation holds.
-    QThread::msleep(1500);
+    first.collect(1500);
+    second.collect(10);
     EXPECT_EQ(first.count("SAVED") + second.count("SAVED"), 0) << "a save went through a lock held elsewhere";
 
     QElapsedTimer sinceKill;

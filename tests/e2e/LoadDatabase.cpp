@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace versatio::test {
 
 namespace {
@@ -141,6 +144,15 @@ bool LoadClient::waitFor(const QByteArray &token, int timeoutMs)
         m_output += m_process.readAllStandardOutput();
     }
     return true;
+}
+
+void LoadClient::collect(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning)
+        m_process.waitForReadyRead(std::max<int>(1, ms - static_cast<int>(timer.elapsed())));
+    m_output += m_process.readAllStandardOutput();
 }
 
 void LoadClient::go()

@@ -52,6 +52,8 @@ public:
     // Reads output until it holds `token`; false at `timeoutMs` or when the process ended.
     bool waitFor(const QByteArray &token, int timeoutMs);
     void go();
+    // Gathers what the process wrote during `ms`.
+    void collect(int ms);
     void killHard();
     // Waits for the end; true when it ended by itself with exit code 0.
     bool finish(int timeoutMs);
