@@ -636,6 +636,8 @@ bool DocumentController::save()
                              QStringLiteral("Numero non valido"));
             return false;
         }
+        // The number typed stays in the document, also when it is refused.
+        h.setValue(QStringLiteral("NUMERO"), *number);
         try {
             // Held for the numbering and the writes, released at the end of
             // this block whatever happens.

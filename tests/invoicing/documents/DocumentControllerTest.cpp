@@ -3,6 +3,8 @@
 #include "db/Locks.h"
 #include "invoicing/documents/DocumentLists.h"
 
+#include <functional>
+
 using namespace versatio;
 using namespace versatio::test;
 
@@ -386,6 +388,56 @@ TEST_F(DocumentTest, TheDocumentListLabelsEachKind)
         labels << list.value(r, "IDFATTURA").toString() + ':' + list.value(r, "TIPOCALC").toString();
     labels.sort();
     EXPECT_EQ(labels, (QStringList{"1:Fat. Immediata", "2:Autofattura", "3:Autofattura"}));
+}
+
+// The number dialog is open while another workstation saves: the allocation
+// lock is free meanwhile, and the number accepted as proposed, now taken,
+// becomes the next free one, which the user is told.
+class NumberTakenMeanwhile : public ScriptedPrompter {
+public:
+    std::function<void(const QString &proposed)> meanwhile;
+    std::optional<QString> askNumber(const QString &, const QString &proposed) override
+    {
+        meanwhile(proposed);
+        return proposed;
+    }
+};
+
+TEST_F(DocumentTest, AProposalTakenWhileTheDialogIsOpenGivesTheNextNumberAndTheLockStaysFree)
+{
+    NumberTakenMeanwhile workstation;
+    bool lockFree = false;
+    workstation.meanwhile = [&](const QString &proposed) {
+        // Another workstation takes the allocation lock without waiting ...
+        db::Transaction probe(connection(), QStringLiteral("Probe"), db::Isolation::ReadCommitted);
+        try {
+            db::Statement(probe, QStringLiteral("INSERT INTO LOCK1 (LOCK1) VALUES (1)")).execute();
+            lockFree = true;
+        } catch (const std::exception &) {
+        }
+        probe.rollback();
+        // ... and saves its invoice with the number proposed here.
+        exec(QStringLiteral("INSERT INTO FATTURE (IDFATTURA, TIPO, ESTERA, NUMERO, DATAFAT) VALUES (9100, 'I', 'NO', "
+                            "%1, '2026-03-01')")
+                 .arg(proposed));
+    };
+    invoicing::DocumentController other(data(), workstation, invoicing::invoiceKind());
+    other.openNew();
+    other.chooseCustomer(42);
+    other.header().setValue(QStringLiteral("DATAFAT"), QDate(2026, 3, 10));
+    ASSERT_TRUE(other.newLine());
+    other.lines().setValue(QStringLiteral("NOMEP"), QStringLiteral("Traduzione"));
+    other.lines().setValue(QStringLiteral("PREZZO"), money("10"));
+    other.lines().setValue(QStringLiteral("QTI"), money("1"));
+    ASSERT_TRUE(other.saveLine());
+    ASSERT_TRUE(other.save());
+    EXPECT_TRUE(lockFree) << "the allocation lock was held while the number dialog was open";
+    EXPECT_EQ(other.header().value(QStringLiteral("NUMERO")).toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FATTURE WHERE TIPO = 'I' AND NUMERO = 2").toInt(), 1);
+    ASSERT_FALSE(workstation.messages().empty());
+    EXPECT_EQ(workstation.messages().back().text,
+              "Il numero proposto \u00E8 stato usato nel frattempo da un'altra postazione: il documento \u00E8 stato "
+              "salvato con il numero 2.");
 }
 
 } // namespace
