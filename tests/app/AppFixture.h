@@ -6,6 +6,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
+#include <functional>
 #include <memory>
 
 namespace versatio::test {
@@ -45,9 +46,35 @@ protected:
         tr.commit();
         return v;
     }
+    // True when another workstation (the test's own connection) could take
+    // the allocation lock at once, without waiting.
+    bool allocationLockFree()
+    {
+        db::Transaction probe(connection(), QStringLiteral("Probe"), db::Isolation::ReadCommitted);
+        bool free = true;
+        try {
+            db::Statement(probe, QStringLiteral("INSERT INTO LOCK1 (LOCK1) VALUES (1)")).execute();
+        } catch (const std::exception &) {
+            free = false;
+        }
+        probe.rollback();
+        return free;
+    }
 
 private:
     std::unique_ptr<app::TData> m_data;
+};
+
+// A user who accepts the proposed number while another workstation does
+// `meanwhile` (saves a document of its own, say) as the dialog is open.
+class NumberTakenMeanwhile : public ScriptedPrompter {
+public:
+    std::function<void(const QString &proposed)> meanwhile;
+    std::optional<QString> askNumber(const QString &, const QString &proposed) override
+    {
+        meanwhile(proposed);
+        return proposed;
+    }
 };
 
 } // namespace versatio::test

@@ -152,6 +152,34 @@ TEST_F(FeesControllerTest, NumberSevenRefusedInTheSameYearAcceptedInThePreviousO
     fees->cancel();
 }
 
+TEST_F(FeesControllerTest, AProposalTakenWhileTheDialogIsOpenGivesTheNextNumberAndTheLockStaysFree)
+{
+    NumberTakenMeanwhile workstation;
+    bool lockFree = false;
+    workstation.meanwhile = [&](const QString &proposed) {
+        lockFree = allocationLockFree();
+        // Another workstation saves a document of translator 2 with the number proposed here.
+        exec(QStringLiteral("INSERT INTO COMPENSI (IDCOMPENSO, NUMEROCOMPENSO, DATACOMPENSO, IDTRADUTTORE) VALUES "
+                            "(900, %1, '%2', 2)")
+                 .arg(proposed, kDay.toString(Qt::ISODate)));
+    };
+    fees::FeesController other(data(), workstation);
+    fees::FeeLineCriteria c;
+    c.listaCompleta = false;
+    c.year = kYear;
+    c.idTraduttore = 1;
+    ASSERT_TRUE(other.searchLines(c));
+    ASSERT_TRUE(other.gatherDocument());
+    other.documents().setValue(QStringLiteral("DATACOMPENSO"), kDay);
+    ASSERT_TRUE(other.save());
+    EXPECT_TRUE(lockFree) << "the allocation lock was held while the number dialog was open";
+    EXPECT_EQ(other.documents().value(QStringLiteral("NUMEROCOMPENSO")).toInt(), 2);
+    EXPECT_EQ(column("SELECT IDCOMPENSO || ':' || NUMEROCOMPENSO FROM COMPENSI ORDER BY NUMEROCOMPENSO").size(), 2);
+    ASSERT_FALSE(workstation.messages().empty());
+    EXPECT_EQ(workstation.messages().back().text, "Il numero proposto è stato usato nel frattempo da un'altra "
+                                                  "postazione: il compenso è stato salvato con il numero 2.");
+}
+
 TEST_F(FeesControllerTest, DeletingTakesBackOnlyItsOwnMarksAndFreesTheLines)
 {
     ASSERT_TRUE(saveDocumentOf(1, 0, "1"));

@@ -3,8 +3,6 @@
 #include "db/Locks.h"
 #include "invoicing/documents/DocumentLists.h"
 
-#include <functional>
-
 using namespace versatio;
 using namespace versatio::test;
 
@@ -393,30 +391,13 @@ TEST_F(DocumentTest, TheDocumentListLabelsEachKind)
 // The number dialog is open while another workstation saves: the allocation
 // lock is free meanwhile, and the number accepted as proposed, now taken,
 // becomes the next free one, which the user is told.
-class NumberTakenMeanwhile : public ScriptedPrompter {
-public:
-    std::function<void(const QString &proposed)> meanwhile;
-    std::optional<QString> askNumber(const QString &, const QString &proposed) override
-    {
-        meanwhile(proposed);
-        return proposed;
-    }
-};
-
 TEST_F(DocumentTest, AProposalTakenWhileTheDialogIsOpenGivesTheNextNumberAndTheLockStaysFree)
 {
     NumberTakenMeanwhile workstation;
     bool lockFree = false;
     workstation.meanwhile = [&](const QString &proposed) {
-        // Another workstation takes the allocation lock without waiting ...
-        db::Transaction probe(connection(), QStringLiteral("Probe"), db::Isolation::ReadCommitted);
-        try {
-            db::Statement(probe, QStringLiteral("INSERT INTO LOCK1 (LOCK1) VALUES (1)")).execute();
-            lockFree = true;
-        } catch (const std::exception &) {
-        }
-        probe.rollback();
-        // ... and saves its invoice with the number proposed here.
+        lockFree = allocationLockFree();
+        // Another workstation saves its invoice with the number proposed here.
         exec(QStringLiteral("INSERT INTO FATTURE (IDFATTURA, TIPO, ESTERA, NUMERO, DATAFAT) VALUES (9100, 'I', 'NO', "
                             "%1, '2026-03-01')")
                  .arg(proposed));
