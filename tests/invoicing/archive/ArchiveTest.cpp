@@ -228,8 +228,14 @@ TEST_F(ArchiveControllerTest, AFailedDeleteLeavesTheDocumentAndItsJobCardLinks)
     EXPECT_EQ(jobCardState(), "101:SI:1 102:SI:1 103:SI:2 104:NO:-");
     EXPECT_EQ(listed(), "3,2,1,4");
 
-    // Nothing was left half done in the archive's transaction: once the
-    // other user is gone the delete goes through.
+    // Nothing was left half done in the archive's transaction: the next
+    // delete commits only its own work...
+    ASSERT_TRUE(archive->list().locate("IDFATTURA", 3));
+    prompter.answerYes();
+    EXPECT_TRUE(archive->remove());
+    EXPECT_FALSE(exists(3));
+    EXPECT_EQ(jobCardState(), "101:SI:1 102:SI:1 103:SI:2 104:NO:-");
+    // ...and once the other user is gone the first one goes through.
     ASSERT_TRUE(archive->list().locate("IDFATTURA", 1));
     prompter.answerYes();
     EXPECT_TRUE(archive->remove());
