@@ -14,6 +14,7 @@
 //   customer-card.png      a customer's card (payment term with its description)
 //   settings-mail.png      the company settings' mail page
 //   archive-documents.png  the document archive: every invoice, newest first
+//   archive-search.png     the archive: one customer's invoices of a period
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
@@ -246,6 +247,13 @@ void documentArchive(app::TData &data, ui::Prompter &prompter)
     form.resize(1400, 800);
     form.show();
     save(form, QStringLiteral("archive-documents"));
+    // One customer's invoices of a period: both criteria on, their fields white.
+    form.dateCriterion()->click();
+    form.DataIniziale()->setText(QStringLiteral("01/01/26"));
+    form.DataFinale()->setText(QStringLiteral("30/11/26"));
+    form.customerCriterion()->click();
+    form.Cerca();
+    save(form, QStringLiteral("archive-search"));
 }
 
 } // namespace

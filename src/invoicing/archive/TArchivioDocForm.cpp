@@ -8,6 +8,7 @@
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetModel.h"
 #include "ui/DateEditBinding.h"
+#include "ui/EmptyResultNote.h"
 #include "ui/SearchPicker.h"
 
 #include <QCheckBox>
@@ -138,10 +139,14 @@ QWidget *TArchivioDocForm::buildCriteria()
     m_byDates->setObjectName(QStringLiteral("PerData"));
     m_dataIniziale = dateField(QStringLiteral("DataIniziale"), group);
     m_dataFinale = dateField(QStringLiteral("DataFinale"), group);
+    auto *range = new QHBoxLayout;
+    range->addWidget(m_dataIniziale);
+    range->addSpacing(12);
+    range->addWidget(new QLabel(QStringLiteral("alla data:"), group));
+    range->addWidget(m_dataFinale);
+    range->addStretch(1);
     g->addWidget(m_byDates, 1, 0);
-    g->addWidget(m_dataIniziale, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("alla data:"), group), 1, 2, Qt::AlignRight);
-    g->addWidget(m_dataFinale, 1, 3);
+    g->addLayout(range, 1, 1, 1, 4);
 
     m_byCustomer = new QCheckBox(QStringLiteral("Cliente:"), group);
     m_byCustomer->setObjectName(QStringLiteral("PerCliente"));
@@ -194,8 +199,10 @@ QWidget *TArchivioDocForm::buildGrid()
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     for (int c = 0; c < model->columnCount(); ++c)
         m_grid->setColumnWidth(c, model->gridColumn(c).width);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The customer's name takes the room the window has to spare.
+    m_grid->horizontalHeader()->setSectionResizeMode(model->columnOf(QStringLiteral("RAGIONE")), QHeaderView::Stretch);
     new ui::CurrentRowSync(m_grid, model);
+    new ui::EmptyResultNote(m_grid, model);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { modify(); });
     return m_grid;
 }
