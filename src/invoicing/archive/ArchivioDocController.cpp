@@ -38,6 +38,13 @@ std::optional<JournalKey> journalKeyOf(const QString &tipo)
     return std::nullopt;
 }
 
+QString messageOf(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DatabaseError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace
 
 ArchivioDocController::ArchivioDocController(app::TData &data, ui::Prompter &prompter, ArchiveView view,
@@ -62,9 +69,7 @@ ArchivioDocController::~ArchivioDocController()
 
 void ArchivioDocController::showError(const std::exception &e)
 {
-    const auto *d = dynamic_cast<const db::DatabaseError *>(&e);
-    m_prompter.message(d ? d->message() : QString::fromUtf8(e.what()), QStringLiteral("Errore"),
-                       ui::MessageIcon::Error);
+    m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
 }
 
 bool ArchivioDocController::search(const ArchiveCriteria &criteria)
@@ -204,13 +209,30 @@ bool ArchivioDocController::exportList()
     if (path.isEmpty())
         return false;
     QString error;
-    try {
-        m_list->fetchAll();
-    } catch (const std::exception &e) {
-        showError(e);
-        return false;
+    bool written = false;
+    {
+        // A year of a busy office is tens of thousands of rows: seconds, not a hang.
+        struct Busy {
+            const std::function<void(bool)> &busy;
+            explicit Busy(const std::function<void(bool)> &b) : busy(b)
+            {
+                if (busy)
+                    busy(true);
+            }
+            ~Busy()
+            {
+                if (busy)
+                    busy(false);
+            }
+        } wait(m_view.busy);
+        try {
+            m_list->fetchAll();
+            written = reports::SpreadsheetExport::write(documentListSheet(*m_list), path, &error);
+        } catch (const std::exception &e) {
+            error = messageOf(e);
+        }
     }
-    if (!reports::SpreadsheetExport::write(documentListSheet(*m_list), path, &error)) {
+    if (!written) {
         m_prompter.error(error, QStringLiteral("Errore"));
         return false;
     }

@@ -24,6 +24,8 @@ namespace versatio::invoicing {
 struct ArchiveView {
     // "DataIniziale", "DataFinale" or "Cliente".
     std::function<void(const QString &field)> focusField;
+    // The wait cursor, while a long list is read and written.
+    std::function<void(bool busy)> busy;
 };
 
 // The document operations the archive hands on: the document print ("S"

@@ -11,6 +11,7 @@
 #include "ui/EmptyResultNote.h"
 #include "ui/SearchPicker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -87,6 +88,12 @@ TArchivioDocForm::TArchivioDocForm(app::TData &dataModule, ui::Prompter &prompte
             m_dataFinale->setFocus();
         else if (field == QLatin1String("Cliente"))
             m_customer->setFocus();
+    };
+    view.busy = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     };
     m_controller = std::make_unique<ArchivioDocController>(dataModule, prompter, view, std::move(services));
 

@@ -121,6 +121,7 @@ protected:
         ArchiveTest::SetUp();
         ArchiveView view;
         view.focusField = [this](const QString &f) { focused = f; };
+        view.busy = [this](bool on) { busy.push_back(on); };
         ArchiveServices services;
         services.print = [this](const QString &mode, int id) { handed << mode + QString::number(id); };
         services.mail = [this](int id) { handed << QStringLiteral("mail") + QString::number(id); };
@@ -142,6 +143,7 @@ protected:
     std::unique_ptr<ArchivioDocController> archive;
     QString focused;
     QStringList handed;
+    std::vector<bool> busy;
 };
 
 TEST_F(ArchiveControllerTest, SearchesByKindDateAndCustomerNewestFirst)
@@ -356,12 +358,23 @@ TEST_F(ArchiveControllerTest, TheListGoesToASpreadsheet)
     EXPECT_EQ(prompter.last().caption, "Operazione eseguita");
     EXPECT_EQ(prompter.last().icon, ui::MessageIcon::Information);
     EXPECT_GT(QFileInfo(stem + ".xlsx").size(), 0);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));   // the wait cursor, on and off again
+
+    // A folder that is not there: said, and the cursor back.
+    busy.clear();
+    prompter.answerFile(QDir(testsupport::testFolder()).filePath(QStringLiteral("manca/documenti.xlsx")));
+    EXPECT_FALSE(archive->exportList());
+    EXPECT_EQ(prompter.last().caption, "Errore");
+    EXPECT_EQ(prompter.last().icon, ui::MessageIcon::Error);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
 
     // Cancelled: nothing written, nothing said.
+    busy.clear();
     prompter.clear();
     prompter.answerFile(QString());
     EXPECT_FALSE(archive->exportList());
     EXPECT_EQ(prompter.log().size(), 1u);
+    EXPECT_TRUE(busy.empty());
 }
 
 } // namespace
