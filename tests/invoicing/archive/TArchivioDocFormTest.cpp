@@ -127,6 +127,20 @@ TEST_F(TArchivioDocFormTest, CercaReadsTheCriteriaAsShown)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(TArchivioDocFormTest, EliminaDeletesTheRowChosenInTheGrid)
+{
+    auto form = openArchive();
+    QTableView *grid = form->grid();
+    grid->setCurrentIndex(grid->model()->index(2, 4));   // invoice 1 of ROSSI, third newest
+    prompter.answerYes();
+    form->button("Elimina")->click();
+    EXPECT_EQ(prompter.questions().back().text, "ELIMINARE DOCUMENTO N. 1 DEL 10/01/2026 ?");
+    ASSERT_EQ(rows(*form), 3);
+    EXPECT_EQ(cell(*form, 2, 0), "1");   // the 2025 invoice moved up
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(jobCardState(), "101:NO:- 102:NO:- 103:SI:2 104:NO:-");
+}
+
 // Through the main window, as the menu opens it.
 TEST_F(TArchivioDocFormTest, ModificaClosesTheArchiveAndOpensTheInvoice)
 {
