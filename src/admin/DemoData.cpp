@@ -2,6 +2,7 @@
 
 #include "admin/BulkLoader.h"
 #include "admin/DemoInvoices.h"
+#include "admin/DemoPostings.h"
 #include "admin/DemoFees.h"
 #include "admin/DemoLists.h"
 #include "core/PartyCodes.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <stdexcept>
 
@@ -1255,7 +1257,7 @@ private:
                      t.totProd, t.totScontoElementi, Money(), t.netto, t.imponibile, t.totale, m_companyBank,
                      term->description, "01", c.subAccount, anyPaid ? "SI" : "", c.id,
                      orNull(QLatin1String(term->transfer) == QLatin1String("S"), m_companyIban)});
-        std::map<std::pair<QString, QString>, Money> groups;
+        std::set<std::pair<QString, QString>> accounts;   // one journal row each
         for (size_t i = 0; i < invoice.lines.size(); ++i) {
             const invoicing::LineValues &l = invoice.lines[i];
             const invoicing::LineAmounts &a = invoice.amounts[i];
@@ -1265,7 +1267,7 @@ private:
                 .insert({id, static_cast<int>(i), orNull(!l.codiceP.isEmpty(), l.codiceP), l.nomeP, l.prezzo,
                          a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti, l.numeroConto, l.numeroSottoconto,
                          orNull(!l.um.isEmpty(), l.um)});
-            groups[{l.numeroConto, l.numeroSottoconto}] += a.prezzoNetto;
+            accounts.insert({l.numeroConto, l.numeroSottoconto});
         }
         int n = 0;
         for (const auto &[due, amount, paid, paidOn] : installments) {
@@ -1285,27 +1287,10 @@ private:
             }
         }
 
-        // Posting: customer, revenue groups ("00" lines go to 23/01), VAT.
-        Money remembered;
-        auto zero = groups.find({QStringLiteral("00"), QStringLiteral("00")});
-        if (zero != groups.end()) {
-            remembered = zero->second;
-            groups.erase(zero);
-        }
-        if (!remembered.isZero())
-            groups[{QStringLiteral("23"), QStringLiteral("01")}] += remembered;
-        const QString description = QStringLiteral("FATTURA N. %1 DEL %2").arg(number).arg(date.toString(QStringLiteral("dd/MM/yyyy")));
-        std::vector<JournalRow> rows = {{"01", c.subAccount, t.totale, Money(), description}};
-        std::vector<VatRow> vatRows;
-        for (const auto &[key, amount] : groups) {
-            rows.push_back({key.first, key.second, Money(), amount, description});
-            vatRows.push_back({invoice.vat.codiceIva, amount, invoice.vat.aliquotaIva, key.first, key.second});
-        }
-        rows.push_back({"47", "IVAV", Money(), t.totIva, description});
-        const int firstRow = postEntry(date, "V", "100", description, rows, false, number);
-        writeVatRegistration(firstRow, "V", date, "FATTURA", number, number, date, c.subAccount,
-                             c.firstName.isEmpty() ? c.name : c.name + QLatin1Char(' ') + c.firstName,
-                             c.vatNumber.isEmpty() ? c.taxCode : c.vatNumber, description, vatRows, "NORMALE");
+        // Posted through the program's own postings once the load is done (the
+        // entry's rows are counted now, so that the other entries keep their share).
+        m_documents.push_back({date, id, QStringLiteral("I"), QStringLiteral("01"), c.subAccount});
+        m_journalRows += static_cast<qint64>(accounts.size()) + 2;
     }
 
     // ---- journal and VAT register ----
@@ -1535,6 +1520,9 @@ private:
     }
 
 public:
+    // The sales documents written, in date order, for the postings.
+    const std::vector<DemoDocument> &documents() const { return m_documents; }
+
     void prepare()
     {
         const QString firstTen = QStringLiteral("0412345") + QStringLiteral("037");
@@ -1567,6 +1555,7 @@ private:
     DemoFeeBook m_feeBook;
     std::map<std::pair<int, int>, int> m_cardProgressive, m_quoteProgressive;
     std::map<int, int> m_invoiceNumber, m_entryNumber;
+    std::vector<DemoDocument> m_documents;
     std::map<std::pair<int, QString>, int> m_protocol;
 
     int m_lastCardId = 0, m_lastQuoteId = 0, m_lastInvoiceId = 0, m_lastInstallmentId = 0, m_lastJournalId = 0,
@@ -1618,10 +1607,12 @@ DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const 
     };
     setIndexes("INACTIVE");
     DemoResult result;
+    std::vector<DemoDocument> documents;
     try {
         Generator g(connection, size, adminCode, progress);
         g.prepare();
         result = g.run();
+        documents = g.documents();
     } catch (...) {
         try {
             setIndexes("ACTIVE");
@@ -1638,6 +1629,9 @@ DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const 
     if (progress)
         progress(QStringLiteral("Statistiche degli indici..."));
     refreshIndexStatistics(connection);
+    // The books of the sales documents are what the program writes: each
+    // document goes through its posting, as a save in its window does.
+    postDemoDocuments(connection, documents, result, progress);
     return result;
 }
 
