@@ -138,10 +138,21 @@ int main(int argc, char **argv)
     {
         invoicing::DocumentServices services;
         services.printQuestion = [&saved](int idFattura, QWidget *) { saved = idFattura; };
-        invoicing::TNotaAccreditoForm form(data, prompter, services, QStringLiteral("N"), -1);
-        form.resize(1400, 860);
-        form.show();
-        invoicing::DocumentController &c = form.controller();
+        // The window deletes itself when the save closes it.
+        auto *form = new invoicing::TNotaAccreditoForm(data, prompter, services, QStringLiteral("N"), -1);
+        form->resize(1400, 860);
+        form->show();
+        invoicing::DocumentController &c = form->controller();
+        // The customer of the latest invoice, as a credit note usually follows one.
+        {
+            db::Transaction tr(data.database(), QStringLiteral("Screenshots"), db::Isolation::ReadCommitted);
+            db::Statement last(tr, QStringLiteral("SELECT FIRST 1 IDCLIENTE FROM FATTURE WHERE TIPO = 'I' ORDER BY "
+                                                  "IDFATTURA DESC"));
+            const db::Value customer = last.scalar();
+            tr.rollback();
+            if (!customer.isNull())
+                c.chooseCustomer(customer.toInt());
+        }
         invoicing::LineValues line;
         line.nomeP = QStringLiteral("Storno parziale della fattura: sconto concordato sulla traduzione del manuale tecnico");
         line.qti = Money(1);
@@ -149,8 +160,8 @@ int main(int argc, char **argv)
         line.numeroConto = QStringLiteral("23");
         line.numeroSottoconto = QStringLiteral("01");
         c.addLine(line);
-        form.showPage(invoicing::DocumentPage::Lines);
-        save(form, folder.filePath(QStringLiteral("credit-note-lines.png")));
+        form->showPage(invoicing::DocumentPage::Lines);
+        save(*form, folder.filePath(QStringLiteral("credit-note-lines.png")));
         c.save();
         settle();
     }

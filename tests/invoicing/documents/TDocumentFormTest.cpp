@@ -1,5 +1,8 @@
 #include "DocumentFixture.h"
 
+#include "app/LoginController.h"
+#include "app/TMainForm.h"
+#include "invoicing/documents/DocumentWindows.h"
 #include "invoicing/documents/TDocumentForm.h"
 #include "ui/SearchPicker.h"
 
@@ -222,4 +225,28 @@ TEST_F(TDocumentFormTest, SelfInvoiceWindowShowsTheHeaderAccountsInPlaceOfTheCus
     EXPECT_EQ(edit(form, "NUMEROSOTTOCONTO")->text(), "IVAVAF");
     keepPicture(form, "autofattura-cliente");
     form.controller().header().cancel();
+}
+
+// The main window's "Documenti" commands and the archive's OpenDocument reach both windows.
+TEST_F(TDocumentFormTest, TheMainWindowOpensCreditNotesAndSelfInvoices)
+{
+    exec("INSERT INTO FATTURE (IDFATTURA, TIPO, ESTERA, NUMERO, DATAFAT, IDCLIENTE) "
+         "VALUES (9101, 'U', 'NO', 3, '2026-04-02', 77)");
+    app::LoginController login(data().dataset("Utenti"), prompter);
+    app::TMainForm main(QStringLiteral("1.0"), login);
+    invoicing::registerInvoicingWindows(main, data(), prompter);
+
+    const app::DocumentCommand command = app::documentCommandFor(QStringLiteral("Nota di Accredito"));
+    main.showDocumentWindow(command.kind, command.args);
+    auto *note = qobject_cast<invoicing::TNotaAccreditoForm *>(main.documentWindow("NotaAccredito"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title(), " INSERIMENTO NUOVO NOTA DI ACCREDITO");
+
+    main.OpenDocument(9101, QStringLiteral("U"));
+    auto *self = qobject_cast<invoicing::TAutoFatturaForm *>(main.documentWindow("Autofattura"));
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->title(), " MODIFICA AUTOFATTURA N. 3 DEL 02/04/2026");
+    for (invoicing::TDocumentForm *w : {static_cast<invoicing::TDocumentForm *>(note),
+                                        static_cast<invoicing::TDocumentForm *>(self)})
+        w->controller().header().cancel();   // closing asks nothing
 }
