@@ -1267,7 +1267,9 @@ private:
                 .insert({id, static_cast<int>(i), orNull(!l.codiceP.isEmpty(), l.codiceP), l.nomeP, l.prezzo,
                          a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti, l.numeroConto, l.numeroSottoconto,
                          orNull(!l.um.isEmpty(), l.um)});
-            accounts.insert({l.numeroConto, l.numeroSottoconto});
+            // Rounding lines on "00" are posted on 23/01: no row of their own.
+            if (l.numeroConto != QLatin1String("00") && l.numeroSottoconto != QLatin1String("00"))
+                accounts.insert({l.numeroConto, l.numeroSottoconto});
         }
         int n = 0;
         for (const auto &[due, amount, paid, paidOn] : installments) {
