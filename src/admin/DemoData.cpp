@@ -324,6 +324,16 @@ struct InvoiceCard {
     Money certificationQuantity, certificationPrice, certificationTotal, shipping, rounding;
 };
 
+// The columns of a demo document (invoice, credit note, self-invoice).
+const char *const kDocumentColumns =
+    "IDFATTURA, CODICEIVA, CODICEPAGAMENTO, TIPO, ESTERA, NUMERO, DATAFAT, NOME, RAGIONE, INDIRIZZO, "
+    "CITTA, PROVINCIA, CAP, CF, PIVA, PERCSCONTO, ALIQUOTAIVA, TOTIVA, SPESE, DESCCODICEIVA, ISIMPONIBILE, "
+    "TOTPROD, TOTSCONTOELEMENTI, TOTSCONTO, NETTO, IMPONIBILE, TOTALE, BANCA, DESCPAGAMENTO, NUMEROCONTO, "
+    "NUMEROSOTTOCONTO, PAGATO, IDCLIENTE, IBAN";
+const char *const kDocumentLineColumns =
+    "IDFATTURA, LINEA, CODICEP, NOMEP, PREZZO, PREZZOXQTI, PREZZONETTO, SCONTO, PERCSCONTO, QTI, "
+    "NUMEROCONTO, NUMEROSOTTOCONTO, UM";
+
 class Generator {
 public:
     Generator(db::Connection &connection, const DemoSize &size, const QString &adminCode,
@@ -1244,11 +1254,7 @@ private:
             installments.push_back({i.dueDate, i.amount, paid, paidOn});
         }
 
-        inserter("FATTURE",
-                 "IDFATTURA, CODICEIVA, CODICEPAGAMENTO, TIPO, ESTERA, NUMERO, DATAFAT, NOME, RAGIONE, INDIRIZZO, "
-                 "CITTA, PROVINCIA, CAP, CF, PIVA, PERCSCONTO, ALIQUOTAIVA, TOTIVA, SPESE, DESCCODICEIVA, ISIMPONIBILE, "
-                 "TOTPROD, TOTSCONTOELEMENTI, TOTSCONTO, NETTO, IMPONIBILE, TOTALE, BANCA, DESCPAGAMENTO, NUMEROCONTO, "
-                 "NUMEROSOTTOCONTO, PAGATO, IDCLIENTE, IBAN")
+        inserter("FATTURE", kDocumentColumns)
             .insert({id, invoice.vat.codiceIva, term->code, "I", "NO", number, date,
                      orNull(!c.firstName.isEmpty(), c.firstName), c.name, c.address.street, c.address.city,
                      c.address.province, c.address.cap, c.taxCode, orNull(!c.vatNumber.isEmpty(), c.vatNumber), Money(),
@@ -1261,9 +1267,7 @@ private:
         for (size_t i = 0; i < invoice.lines.size(); ++i) {
             const invoicing::LineValues &l = invoice.lines[i];
             const invoicing::LineAmounts &a = invoice.amounts[i];
-            inserter("FATPROD",
-                     "IDFATTURA, LINEA, CODICEP, NOMEP, PREZZO, PREZZOXQTI, PREZZONETTO, SCONTO, PERCSCONTO, QTI, "
-                     "NUMEROCONTO, NUMEROSOTTOCONTO, UM")
+            inserter("FATPROD", kDocumentLineColumns)
                 .insert({id, static_cast<int>(i), orNull(!l.codiceP.isEmpty(), l.codiceP), l.nomeP, l.prezzo,
                          a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti, l.numeroConto, l.numeroSottoconto,
                          orNull(!l.um.isEmpty(), l.um)});
@@ -1293,6 +1297,92 @@ private:
         // entry's rows are counted now, so that the other entries keep their share).
         m_documents.push_back({date, id, QStringLiteral("I"), QStringLiteral("01"), c.subAccount});
         m_journalRows += static_cast<qint64>(accounts.size()) + 2;
+
+        // Now and then a discount agreed afterwards: a credit note for part of it.
+        if (m_rng.chance(3)) {
+            const int customer = card.customer;
+            const invoicing::HeaderVat vat = invoice.vat;
+            const Money net = t.netto;
+            const QDate on = date.addDays(m_rng.between(5, 40));
+            schedule(on, [this, customer, vat, number, date, net, on]() {
+                writeCreditNote(customer, vat, number, date, net, on);
+            });
+        }
+    }
+
+    // One document of a single line, as its window saves it: the line's
+    // amounts and the totals of the document rules.
+    void writeOneLineDocument(int id, const char *tipo, int number, QDate date, const QString &customerName,
+                              const QString &firstName, const Address &address, const QString &taxCode,
+                              const QString &vatNumber, const invoicing::HeaderVat &vat, const invoicing::LineValues &l,
+                              const char *paymentTerm, const QString &paymentText, const QString &conto,
+                              const QString &sottoconto, int idCliente)
+    {
+        const invoicing::LineAmounts a = invoicing::lineAmounts(l.prezzo, l.qti, l.percSconto);
+        invoicing::TotalsAccumulator sum;
+        sum.add({a.prezzoXQti, a.sconto, a.prezzoNetto});
+        const invoicing::DocumentTotals t = sum.totals({Money(), Money(), vat.aliquotaIva, vat.isImponibile});
+        inserter("FATTURE", kDocumentColumns)
+            .insert({id, vat.codiceIva, paymentTerm, tipo, "NO", number, date, orNull(!firstName.isEmpty(), firstName),
+                     customerName, address.street, address.city, address.province, address.cap,
+                     orNull(!taxCode.isEmpty(), taxCode), orNull(!vatNumber.isEmpty(), vatNumber), Money(),
+                     vat.aliquotaIva, t.totIva, Money(), orNull(!vat.descCodiceIva.isEmpty(), vat.descCodiceIva),
+                     vat.isImponibile, t.totProd, t.totScontoElementi, Money(), t.netto, t.imponibile, t.totale,
+                     Value(), paymentText, conto, sottoconto, "", idCliente, Value()});
+        inserter("FATPROD", kDocumentLineColumns)
+            .insert({id, 0, Value(), l.nomeP, l.prezzo, a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti,
+                     l.numeroConto, l.numeroSottoconto, Value()});
+        if (QLatin1String(tipo) != QLatin1String("N"))   // a credit note has no installments
+            inserter("RATESCADENZA",
+                     "IDRATA, CODICEPAGAMENTO, DATARATA, NUMRATA, IDFATTURA, PAGATA, DATAPAGAMENTO, VALORERATA, CODICEPD")
+                .insert({++m_lastInstallmentId, paymentTerm, date, 1, id, "S", date, t.totale, Value()});
+    }
+
+    void writeCreditNote(int customerIndex, const invoicing::HeaderVat &vat, int invoiceNumber, QDate invoiceDate,
+                         Money invoiceNet, QDate date)
+    {
+        const Customer &c = m_customers[static_cast<size_t>(customerIndex)];
+        invoicing::LineValues l;
+        l.nomeP = QStringLiteral("Riduzione concordata sulla fattura n. %1 del %2")
+                      .arg(invoiceNumber)
+                      .arg(invoiceDate.toString(QStringLiteral("dd/MM/yyyy")));
+        l.qti = Money(1);
+        l.prezzo = percentOf(invoiceNet, Money(m_rng.between(5, 30))).roundedToCents();
+        l.numeroConto = QStringLiteral("23");
+        l.numeroSottoconto = QStringLiteral("01");
+        const int id = ++m_lastInvoiceId;
+        writeOneLineDocument(id, "N", ++m_creditNoteNumber[date.year()], date, c.name, c.firstName, c.address,
+                             c.taxCode, c.vatNumber, vat, l, "RD", QStringLiteral("RIMESSA DIRETTA"),
+                             QStringLiteral("01"), c.subAccount, c.id);
+        m_documents.push_back({date, id, QStringLiteral("N"), QStringLiteral("01"), c.subAccount});
+        m_journalRows += 3;
+    }
+
+    // Each month the agency buys software from a supplier in another EU
+    // country and issues itself the self-invoice; its VAT is purchase VAT.
+    void writeSelfInvoice(QDate date)
+    {
+        invoicing::LineValues l;
+        l.nomeP = QStringLiteral("Licenze software e servizi cloud da fornitore UE, mese %1")
+                      .arg(date.toString(QStringLiteral("MM/yyyy")));
+        l.qti = Money(1);
+        l.prezzo = cents(m_rng.between(8000, 60000));
+        l.numeroConto = QStringLiteral("30");
+        l.numeroSottoconto = QStringLiteral("04");
+        const invoicing::HeaderVat vat =
+            invoicing::vatOfCode({QString::fromLatin1(schema::selfInvoiceVatCode), Money(22),
+                                  QStringLiteral("Autofattura ai sensi dell'art. 17 DPR 633/72"), QStringLiteral("S")});
+        Address agency;
+        agency.street = QStringLiteral("Via dei Traduttori, 12");
+        agency.city = QStringLiteral("Bologna");
+        agency.province = QStringLiteral("BO");
+        agency.cap = QStringLiteral("40121");
+        const int id = ++m_lastInvoiceId;
+        writeOneLineDocument(id, "U", ++m_selfInvoiceNumber[date.year()], date, schema::defaultCompanyName(), QString(),
+                             agency, QString(), m_companyVatNumber, vat, l, "RD", QStringLiteral("RIMESSA DIRETTA"),
+                             QStringLiteral("47"), QStringLiteral("IVAA"), schema::agencyCustomerId);
+        m_documents.push_back({date, id, QStringLiteral("U"), QStringLiteral("47"), QStringLiteral("IVAA")});
+        m_journalRows += 4;
     }
 
     // ---- journal and VAT register ----
@@ -1532,6 +1622,10 @@ public:
         m_companyBank = QStringLiteral("Intesa Sanpaolo - Filiale di Bologna");
         m_companyIban = QStringLiteral("IT60X0542811101000000123456");
         scheduleFeeRuns();
+        for (QDate m(kFirstDay.year(), kFirstDay.month(), 1); m <= kLastDay; m = m.addMonths(1)) {
+            const QDate day = nextWeekday(m.addDays(11));
+            schedule(day, [this, day]() { writeSelfInvoice(day); });
+        }
     }
 
 private:
@@ -1556,7 +1650,7 @@ private:
     std::multimap<qint64, Event> m_events;
     DemoFeeBook m_feeBook;
     std::map<std::pair<int, int>, int> m_cardProgressive, m_quoteProgressive;
-    std::map<int, int> m_invoiceNumber, m_entryNumber;
+    std::map<int, int> m_invoiceNumber, m_creditNoteNumber, m_selfInvoiceNumber, m_entryNumber;
     std::vector<DemoDocument> m_documents;
     std::map<std::pair<int, QString>, int> m_protocol;
 
