@@ -3,6 +3,7 @@
 #include "accounting/chart/TCercaCausaliContiForm.h"
 #include "app/TData.h"
 #include "app/TMainForm.h"
+#include "invoicing/archive/ArchiveWindows.h"
 #include "invoicing/documents/TDocumentForm.h"
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 #include "invoicing/print/DocumentPrinting.h"
@@ -63,6 +64,7 @@ void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompt
     main.setDocumentWindow(QStringLiteral("ScadenzeAttive"), [&data, &prompter](const QStringList &) -> app::TTemplateForm * {
         return new TScadenzeForm(data, prompter);
     });
+    registerArchiveWindow(main, data, prompter);
 }
 
 } // namespace versatio::invoicing
