@@ -218,14 +218,14 @@ TEST_F(ArchiveControllerTest, AFailedDeleteLeavesTheDocumentAndItsJobCardLinks)
     // Another workstation holds an uncommitted change of invoice 1: the job
     // cards are freed first, then the document's delete is refused at once.
     auto other = openSecondConnection();
-    db::Transaction busy(*other, QStringLiteral("OtherUser"), db::Isolation::ReadCommitted);
-    db::Statement(busy, QStringLiteral("UPDATE FATTURE SET PAGATO = 'SI' WHERE IDFATTURA = 1")).execute();
+    db::Transaction otherUser(*other, QStringLiteral("OtherUser"), db::Isolation::ReadCommitted);
+    db::Statement(otherUser, QStringLiteral("UPDATE FATTURE SET PAGATO = 'SI' WHERE IDFATTURA = 1")).execute();
 
     ASSERT_TRUE(archive->list().locate("IDFATTURA", 1));
     prompter.answerYes();
     EXPECT_FALSE(archive->remove());
     EXPECT_EQ(prompter.last().icon, ui::MessageIcon::Error);
-    busy.rollback();
+    otherUser.rollback();
     EXPECT_TRUE(exists(1));
     EXPECT_EQ(jobCardState(), "101:SI:1 102:SI:1 103:SI:2 104:NO:-");
     EXPECT_EQ(listed(), "3,2,1,4");
