@@ -160,6 +160,8 @@ private:
             return saveInvoice(n, table, key);
         if (kind == QLatin1String("compenso"))
             return saveFeeDocument(table, key);
+        if (kind == QLatin1String("nota"))
+            return saveCreditNote(n, table, key);
         return saveEntry(n, table, key);
     }
 
@@ -286,6 +288,24 @@ private:
         return true;
     }
 
+    // A credit note: its own series, posted into the books after the save.
+    bool saveCreditNote(int n, QString &table, std::int64_t &key)
+    {
+        invoicing::DocumentController doc(m_data, m_prompter, invoicing::creditNoteKind());
+        doc.openNew();
+        doc.chooseCustomer(*m_customer);
+        invoicing::LineValues line;
+        line.nomeP = QStringLiteral("Storno di carico %1-%2").arg(m_index).arg(n);
+        line.qti = Money(1);
+        line.prezzo = Money(10 + n);
+        doc.addLine(line);
+        if (!doc.save())
+            return false;
+        table = QStringLiteral("FATTURE.IDFATTURA");
+        key = doc.header().value(QStringLiteral("IDFATTURA")).toInt();
+        return true;
+    }
+
     bool saveFeeDocument(QString &table, std::int64_t &key)
     {
         if (m_cardToPay) {
@@ -380,7 +400,7 @@ QStringList saveKinds()
 {
     return {QStringLiteral("cliente"),  QStringLiteral("traduttore"), QStringLiteral("preventivo"),
             QStringLiteral("scheda"),   QStringLiteral("fattura"),    QStringLiteral("compenso"),
-            QStringLiteral("registrazione")};
+            QStringLiteral("registrazione"), QStringLiteral("nota")};
 }
 
 int runClient(const ClientOptions &options)
