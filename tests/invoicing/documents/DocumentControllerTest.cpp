@@ -415,8 +415,9 @@ TEST_F(DocumentTest, AProposalTakenWhileTheDialogIsOpenGivesTheNextNumberAndTheL
     EXPECT_TRUE(lockFree) << "the allocation lock was held while the number dialog was open";
     EXPECT_EQ(other.header().value(QStringLiteral("NUMERO")).toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM FATTURE WHERE TIPO = 'I' AND NUMERO = 2").toInt(), 1);
+    // Told before whatever the posting into the books has to say.
     ASSERT_FALSE(workstation.messages().empty());
-    EXPECT_EQ(workstation.messages().back().text,
+    EXPECT_EQ(workstation.messages().front().text,
               "Il numero proposto \u00E8 stato usato nel frattempo da un'altra postazione: il documento \u00E8 stato "
               "salvato con il numero 2.");
 }
