@@ -167,6 +167,28 @@ TEST_F(TArchivioDocFormTest, ModificaClosesTheArchiveAndOpensTheInvoice)
     prompter.answerYes();   // the document opened for editing is left unsaved
     qobject_cast<QMdiSubWindow *>(invoice->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A self-invoice opens the self-invoice window, a credit note the credit note window.
+    for (const auto &[item, id, kind, tipo] : {std::tuple{"AUTOFATTURA", 5, "Autofattura", "U"},
+                                                std::tuple{"NOTA DI ACCREDITO", 6, "NotaAccredito", "N"}}) {
+        SCOPED_TRACE(kind);
+        main.command("Archivio Documenti")->trigger();
+        archive = qobject_cast<TArchivioDocForm *>(main.documentWindow("ArchivioDocumenti"));
+        ASSERT_TRUE(archive);
+        archive->cbTipoFatture()->setCurrentText(QString::fromLatin1(item));
+        archive->button("Cerca")->click();
+        ASSERT_EQ(archive->controller().currentDocument(), std::optional<int>(id));
+        archive->button("Modifica")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(main.documentWindow("ArchivioDocumenti"));
+        auto *window = qobject_cast<TDocumentForm *>(main.documentWindow(QString::fromLatin1(kind)));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->controller().header().value("IDFATTURA").toInt(), id);
+        EXPECT_EQ(window->controller().kind().tipo, QString::fromLatin1(tipo));
+        prompter.answerYes();
+        qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
