@@ -293,9 +293,12 @@ int main(int argc, char **argv)
     const Timing quoteExport = measure(runs, [&] {
         controller.search(all);
         controller.exportList(folder.filePath(QStringLiteral("preventivi.xlsx")));
-        return controller.header().rowCount();
+        return -1;
     });
-    print("Esportazione preventivi dell'anno (xlsx)", quoteExport);
+    // The part of the export that reads the rows and their order numbers (the rest: the search and the file).
+    const Timing exportRows = measure(runs, [&] { return static_cast<int>(controller.listTable().rows.size()); });
+    print("Esportazione preventivi dell'anno (xlsx)", {quoteExport.medianMs, quoteExport.maxMs, exportRows.rows});
+    print("  di cui righe e numeri d'ordine letti", exportRows);
 
     benchJobCards(data, prompter, settings.database, runs);
 
