@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -75,12 +77,21 @@ void bindPick(QComboBox *combo, Dataset &ds, const QString &field, const QString
 constexpr int kRowsMeasured = 30;
 
 // The columns as wide as their titles and the rows on screen; a long text
-// (a description) no wider than `widest`.
+// (a description) no wider than `widest`. The texts are measured with the
+// grid's font, not through each cell's delegate (which lays out every cell
+// with all its roles and styles): the same widths for a fraction of the work
+// that each search repeats.
 void fitColumns(QTableView *grid, int widest = 180)
 {
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        grid->resizeColumnToContents(c);
-        grid->setColumnWidth(c, std::min(grid->columnWidth(c) + 8, widest));
+    const QAbstractItemModel *model = grid->model();
+    const QFontMetrics metrics(grid->font());
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const int rows = std::min(model->rowCount(), kRowsMeasured);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int width = grid->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < rows && width < widest; ++r)
+            width = std::max(width, metrics.horizontalAdvance(model->index(r, c).data().toString()) + margin);
+        grid->setColumnWidth(c, std::min(width + 8, widest));
     }
 }
 
