@@ -469,7 +469,9 @@ reports::SheetTable QuotesController::listTable() const
     // The listed quotes read again by the search's own condition, with only
     // the exported columns, and their cards' order numbers through a join on
     // those rows (never a walk over every card, nor every column of a year's
-    // quotes).
+    // quotes). All the rows are wanted, so they are sorted once they are read
+    // by the date index: walking the list's order index ("|| ''" keeps the
+    // engine from it) would visit them in the order of every quote of every year.
     db::Statement q(header().transaction(),
                     QStringLiteral("SELECT P.SIGLACREATORE, P.IDCLIENTE, P.CODICENUMERICO, P.PROGRESSIVO, "
                                    "S.NUMEROORDINE, P.TOTALE, P.STATO, P.DATAPREV, P.DATAACCETTAZIONE, P.CREATORE "
@@ -478,7 +480,7 @@ reports::SheetTable QuotesController::listTable() const
                                    "CREATORE, IDSCHEDA FROM PREVENTIVI WHERE ")
                         + m_listCondition
                         + QStringLiteral(") P LEFT JOIN SCHEDE S ON S.IDSCHEDA = P.IDSCHEDA ORDER BY "
-                                         "P.CODICECLIENTE, P.CODICENUMERICO, P.TIPOPREVENTIVO, P.PROGRESSIVO"));
+                                         "P.CODICECLIENTE || '', P.CODICENUMERICO, P.TIPOPREVENTIVO, P.PROGRESSIVO"));
     for (auto it = m_listParams.begin(); it != m_listParams.end(); ++it)
         q.bind(it.key(), it.value());
     auto optionalInt = [](const Value &v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toInt()); };
