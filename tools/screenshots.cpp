@@ -13,10 +13,13 @@
 //   price-picker.png       a customer's price list in the rate picker
 //   customer-card.png      a customer's card (payment term with its description)
 //   settings-mail.png      the company settings' mail page
+//   archive-documents.png  the document archive: every invoice, newest first
+//   archive-search.png     the archive: one customer's invoices of a period
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "invoicing/archive/TArchivioDocForm.h"
 #include "masterdata/codes/TGetListinoForm.h"
 #include "masterdata/codes/TImpostazioniForm.h"
 #include "masterdata/parties/PartyFormKit.h"
@@ -238,6 +241,21 @@ void jobCards(app::TData &data, ui::Prompter &prompter)
     save(form, QStringLiteral("jobcards-list"));
 }
 
+void documentArchive(app::TData &data, ui::Prompter &prompter)
+{
+    invoicing::TArchivioDocForm form(data, prompter, {});
+    form.resize(1400, 800);
+    form.show();
+    save(form, QStringLiteral("archive-documents"));
+    // One customer's invoices of a period: both criteria on, their fields white.
+    form.dateCriterion()->click();
+    form.DataIniziale()->setText(QStringLiteral("01/01/26"));
+    form.DataFinale()->setText(QStringLiteral("30/11/26"));
+    form.customerCriterion()->click();
+    form.Cerca();
+    save(form, QStringLiteral("archive-search"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -271,5 +289,6 @@ int main(int argc, char **argv)
     jobCards(data, prompter);
     priceListAndCard(data, prompter);
     mailSettings(data, prompter);
+    documentArchive(data, prompter);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/TData.h"
 #include "app/TMainForm.h"
+#include "invoicing/archive/ArchiveWindows.h"
 #include "invoicing/documents/TDocumentForm.h"
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 #include "invoicing/print/DocumentPrinting.h"
@@ -24,6 +25,7 @@ void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompt
     main.setDocumentWindow(QStringLiteral("ScadenzeAttive"), [&data, &prompter](const QStringList &) -> app::TTemplateForm * {
         return new TScadenzeForm(data, prompter);
     });
+    registerArchiveWindow(main, data, prompter);
 }
 
 } // namespace versatio::invoicing
