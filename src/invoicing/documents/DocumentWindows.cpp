@@ -3,6 +3,7 @@
 #include "app/TData.h"
 #include "app/TMainForm.h"
 #include "invoicing/documents/TDocumentForm.h"
+#include "invoicing/einvoice/EInvoiceActions.h"
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 #include "invoicing/print/DocumentPrinting.h"
 #include "invoicing/receivables/TScadenzeForm.h"
@@ -18,6 +19,8 @@ void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompt
         services.buildFromJobCards = [&data](DocumentController &c) { buildInvoiceFromSearchedJobCards(data, c); };
         services.printQuestion = [&data, &prompter](int idFattura, QWidget *parent) {
             askToPrintSavedDocument(data, prompter, parent, idFattura);
+            offerEInvoice(data.database(), prompter, idFattura, data.startFolder(),
+                          selfInvoiceTypeDialog(data.database(), parent));
         };
         return new TFatturaImmediataForm(data, prompter, std::move(services), mode, id);
     });
