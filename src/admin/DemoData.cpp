@@ -750,7 +750,7 @@ private:
             inserter("CLIENTI",
                      "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, CODICEIVA, CODICEPAGAMENTO, RAGIONE, NOME, INDIRIZZO, "
                      "CITTA, CAP, PROV, NAZIONE, SPECIALIZZAZIONE, REFERENTEAMMINISTRATIVO, EMAIL, TELEFONO1, "
-                     "CELLULARE, EMAIL2, FAX, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, SOTTOCONTO")
+                     "CELLULARE, EMAIL2, FAX, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, SOTTOCONTO, CODICEDESTINATARIO")
                 .insert({c.code, c.numericCode, c.id, c.vatCode, c.paymentTerm, c.name,
                          orNull(person, c.firstName), c.address.street, c.address.city, c.address.cap,
                          c.address.province, "ITALIA", c.sector, orNull(!person, c.adminContact), c.email,
@@ -759,7 +759,7 @@ private:
                          orNull(!person && m_rng.chance(30), randomPhone(c.address)),
                          orNull(m_rng.chance(40), text(m_rng.pick(demo::softwareNames()))), c.taxCode,
                          orNull(!c.vatNumber.isEmpty(), c.vatNumber), text(m_rng.pick(demo::banks())),
-                         randomIban(), c.subAccount});
+                         randomIban(), c.subAccount, "0000000"});
             subAccount("01", c.subAccount, person ? c.name + QLatin1Char(' ') + c.firstName : c.name);
 
             const int contacts = person ? 0 : m_rng.between(1, 3);

@@ -182,6 +182,7 @@ QWidget *TClientiForm::buildCardPage()
     recipient->setToolTip(QStringLiteral("7 caratteri (6 per la pubblica amministrazione); \"0000000\" se il cliente "
                                          "riceve tramite PEC o area riservata, \"XXXXXXX\" per i clienti esteri"));
     e.text(0, 2, QStringLiteral("PEC:"), QStringLiteral("PEC"), false)->setMaxLength(150);
+    einvoice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     left->addWidget(einvoice);
 
     auto *bank = new QGroupBox(QStringLiteral("Banca"));

@@ -28,6 +28,7 @@
 #include <QDir>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -242,7 +243,10 @@ TEST_F(BooksFlowTest, TheQuarterCommunicationCarriesThePrintedSettlement)
     QDir().mkpath(folder);
     const QString chosen = folder + QStringLiteral("/comunicazione.xml");
     prompter.answerFile(chosen);
-    EXPECT_EQ(vat->controller().communicate("01/01/25", "31/03/25", folder), chosen) << prompter.last().text.toStdString();
+    // "Comunicazione IVA" in the window, on the dates typed there.
+    vat->DaData->setText(QStringLiteral("01/01/25"));
+    vat->AData->setText(QStringLiteral("31/03/25"));
+    vat->ComunicazioneIva->click();
     EXPECT_EQ(prompter.last().text, QStringLiteral("Comunicazione della liquidazione IVA scritta in %1")
                                         .arg(QDir::toNativeSeparators(chosen)));
     QFile file(chosen);
