@@ -265,9 +265,12 @@ public:
         if (!d.spese.isZero())
             line(QStringLiteral("AC"), {}, QStringLiteral("Spese"), {}, std::nullopt, d.spese, Money(), d.spese, docRate,
                  docNature);
+        // A rounding typed as a negative amount raises the total: then it is
+        // no discount but an accessory amount.
         if (!d.totSconto.isZero())
-            line(QStringLiteral("SC"), {}, QStringLiteral("Arrotondamento"), {}, std::nullopt, -d.totSconto, Money(),
-                 -d.totSconto, docRate, docNature);
+            line(d.totSconto.isNegative() ? QStringLiteral("AC") : QStringLiteral("SC"), {},
+                 QStringLiteral("Arrotondamento"), {}, std::nullopt, -d.totSconto, Money(), -d.totSconto, docRate,
+                 docNature);
 
         // With one rate, the stored totals are written as they are, so the
         // checks compare them with the lines; with several, each rate's VAT
