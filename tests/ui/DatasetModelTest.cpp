@@ -1,3 +1,4 @@
+#include "ScriptedPrompter.h"
 #include "UiFixture.h"
 
 #include "ui/CurrentRowSync.h"
@@ -332,6 +333,63 @@ TEST_F(DatasetModelTest, DelegateEditorsFollowTheColumn)
     qty->setText("7");
     delegate.setModelData(qty, &model, model.index(0, 3));
     EXPECT_EQ(ds->value("QTY").toInt(), 7);
+}
+
+TEST_F(DatasetModelTest, APriceThatIsNotOneIsRefusedWithAMessageAndTheCellStaysOpen)
+{
+    addItem(1, "UNO", Money(5));
+    auto ds = items();
+    ds->open();
+    DatasetModel model(*ds, {GridColumn("NAME"), GridColumn("AMOUNT").formatted("###,##0.00", "0.0000")});
+    QTableView view;
+    view.setModel(&model);
+    DatasetDelegate delegate;
+    test::ScriptedPrompter prompter;
+    delegate.setPrompter(&prompter);
+    view.setItemDelegate(&delegate);
+    view.show();
+    ds->edit();
+    const QModelIndex amount = model.index(0, 1);
+    view.setCurrentIndex(amount);
+    view.edit(amount);
+    auto *editor = qobject_cast<QLineEdit *>(view.indexWidget(amount));
+    ASSERT_NE(editor, nullptr);
+
+    editor->setText("1.234,5x");
+    EXPECT_FALSE(delegate.commitOpenEditor(&view));
+    EXPECT_EQ(prompter.last().caption, "Valore non valido");
+    EXPECT_FALSE(prompter.last().text.isEmpty());
+    EXPECT_EQ(view.indexWidget(amount), editor);          // still open on what was typed
+    EXPECT_EQ(editor->text(), "1.234,5x");
+    EXPECT_EQ(ds->value("AMOUNT").toMoney(), Money(5));   // the old value, never 0
+
+    prompter.clear();
+    QTest::keyClick(editor, Qt::Key_Return);              // Enter refuses it as well
+    EXPECT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(view.indexWidget(amount), editor);
+
+    editor->setText("1.234,5");
+    EXPECT_TRUE(delegate.commitOpenEditor(&view));
+    EXPECT_EQ(ds->value("AMOUNT").toMoney(), Money::fromParts(1234, 5000));
+}
+
+TEST_F(DatasetModelTest, ACodeDropDownShowsEachCodeWithItsDescription)
+{
+    addKind("BB30", "BONIFICO 30 GG");
+    addKind("RD", "RIMESSA DIRETTA");
+    addKind("X1");
+    auto list = kinds();
+    list->open();
+    LookupComboBox box;
+    box.setLookup(list.get(), "CODE", "CODE");
+    box.setDescriptionField("DESCRIPTION");
+    QStringList shown;
+    for (int i = 0; i < box.count(); ++i)
+        shown << box.itemText(i);
+    EXPECT_EQ(shown, QStringList({"BB30 - BONIFICO 30 GG", "RD - RIMESSA DIRETTA", "X1"}));
+    box.setCurrentKey(db::Value(QStringLiteral("RD")));
+    EXPECT_EQ(box.currentText(), "RD - RIMESSA DIRETTA");
+    EXPECT_EQ(box.currentKey().toString(), "RD");   // the key written is the code alone
 }
 
 } // namespace
