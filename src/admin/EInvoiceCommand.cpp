@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "invoicing/einvoice/EInvoiceExport.h"
+#include "schema/Schema.h"
 
 #include <QDir>
 
@@ -87,6 +88,9 @@ int einvoiceCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     try {
         db::Connection connection(embeddedSettings(*path));
         connection.open();
+        // As the program does at every connection: a database made before
+        // the electronic invoice's columns gets them, nothing else changes.
+        schema::upgradeDatabase(connection);
         std::vector<int> ids;
         {
             db::Transaction tr(connection, QStringLiteral("FatturaElettronicaTR"), db::Isolation::ReadCommitted);
