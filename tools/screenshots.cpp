@@ -16,12 +16,15 @@
 //   settings-general.png   the company settings' first page (tax regime, signer)
 //   vatcode-card.png       a 0 % VAT code with its nature
 //   vat-settlement.png     the VAT prints window with "Comunicazione IVA"
+//   archive-documents.png  the document archive: every invoice, newest first
+//   archive-search.png     the archive: one customer's invoices of a period
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "accounting/books/TStampaIvaPeriodoForm.h"
 #include "masterdata/codes/TFormCodeTables.h"
+#include "invoicing/archive/TArchivioDocForm.h"
 #include "masterdata/codes/TGetListinoForm.h"
 #include "masterdata/codes/VatCodes.h"
 #include "masterdata/codes/TImpostazioniForm.h"
@@ -267,6 +270,21 @@ void jobCards(app::TData &data, ui::Prompter &prompter)
     save(form, QStringLiteral("jobcards-list"));
 }
 
+void documentArchive(app::TData &data, ui::Prompter &prompter)
+{
+    invoicing::TArchivioDocForm form(data, prompter, {});
+    form.resize(1400, 800);
+    form.show();
+    save(form, QStringLiteral("archive-documents"));
+    // One customer's invoices of a period: both criteria on, their fields white.
+    form.dateCriterion()->click();
+    form.DataIniziale()->setText(QStringLiteral("01/01/26"));
+    form.DataFinale()->setText(QStringLiteral("30/11/26"));
+    form.customerCriterion()->click();
+    form.Cerca();
+    save(form, QStringLiteral("archive-search"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -301,5 +319,6 @@ int main(int argc, char **argv)
     priceListAndCard(data, prompter);
     mailSettings(data, prompter);
     electronicInvoiceData(data, prompter);
+    documentArchive(data, prompter);
     return 0;
 }

@@ -790,6 +790,8 @@ std::vector<TableDefinition> buildTables()
                  {"IDFATTURA"}, {}, {},
                  {yearIndex("IX_FATTURE_ANNO", "DATAFAT"),
                   index("IX_FATTURE_TIPO_DATA", {"TIPO", "DATAFAT", "NUMERO"}),
+                  // The archive lists a kind newest first: read in this order, its first rows need no sort.
+                  descendingIndex("IX_FATTURE_TIPO_DATA_DESC", {"TIPO", "DATAFAT", "NUMERO"}),
                   index("IX_FATTURE_DATAFAT", {"DATAFAT"}),
                   index("IX_FATTURE_CLIENTE", {"IDCLIENTE"})},
                  {}});

@@ -51,7 +51,12 @@ HeaderVat vatOfCode(const VatCode &code)
 
 QString documentKindLabel(const QString &tipo)
 {
-    return tipo == QLatin1String("I") ? QStringLiteral("Fat. Immediata") : QStringLiteral("Autofattura");
+    if (tipo == QLatin1String("I"))
+        return QStringLiteral("Fat. Immediata");
+    // A credit note is named as such: the archive lists credit notes on their own.
+    if (tipo == QLatin1String("N"))
+        return QStringLiteral("Nota di Accredito");
+    return QStringLiteral("Autofattura");
 }
 
 } // namespace versatio::invoicing

@@ -88,7 +88,7 @@ struct HeaderVat {
 HeaderVat vatOfCode(const VatCode &code);
 
 // The kind label of the document lists: "Fat. Immediata" for an invoice,
-// "Autofattura" for every other kind.
+// "Nota di Accredito" for a credit note, "Autofattura" for every other kind.
 QString documentKindLabel(const QString &tipo);
 
 } // namespace versatio::invoicing

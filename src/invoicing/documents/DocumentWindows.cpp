@@ -2,6 +2,7 @@
 
 #include "app/TData.h"
 #include "app/TMainForm.h"
+#include "invoicing/archive/ArchiveWindows.h"
 #include "invoicing/documents/TDocumentForm.h"
 #include "invoicing/einvoice/EInvoiceActions.h"
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
@@ -27,6 +28,7 @@ void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompt
     main.setDocumentWindow(QStringLiteral("ScadenzeAttive"), [&data, &prompter](const QStringList &) -> app::TTemplateForm * {
         return new TScadenzeForm(data, prompter);
     });
+    registerArchiveWindow(main, data, prompter);
 }
 
 } // namespace versatio::invoicing

@@ -10,7 +10,8 @@ class TMainForm;
 
 namespace versatio::invoicing {
 
-// Gives the main window the invoicing windows: "Fatture" and "Scadenze Attive".
+// Gives the main window the invoicing windows: "Fatture", "Scadenze Attive"
+// and "Archivio Documenti".
 void registerInvoicingWindows(app::TMainForm &main, app::TData &data, ui::Prompter &prompter);
 
 } // namespace versatio::invoicing

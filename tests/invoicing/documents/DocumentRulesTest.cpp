@@ -95,7 +95,8 @@ TEST(DocumentRules, VatCodeAndKindLabel)
     EXPECT_EQ(v.isImponibile, "S");
 
     EXPECT_EQ(documentKindLabel("I"), "Fat. Immediata");
-    for (const char *other : {"N", "U", "D", ""})
+    EXPECT_EQ(documentKindLabel("N"), "Nota di Accredito");
+    for (const char *other : {"U", "D", ""})
         EXPECT_EQ(documentKindLabel(QString::fromLatin1(other)), "Autofattura") << other;
     EXPECT_EQ(linePreview(QString(250, QLatin1Char('x'))).size(), 200);
 }

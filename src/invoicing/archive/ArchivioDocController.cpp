@@ -1,0 +1,243 @@
+#include "invoicing/archive/ArchivioDocController.h"
+
+#include "app/TData.h"
+#include "core/Dates.h"
+#include "db/DatabaseError.h"
+#include "db/Dataset.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "invoicing/archive/DocumentListSheet.h"
+#include "invoicing/documents/DocumentLists.h"
+#include "reports/Spreadsheet.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace versatio::invoicing {
+
+using db::Value;
+
+namespace {
+
+// The journal rows a posting writes for a document of each kind: its number
+// as the operation code, its date, and the kind's journal type and causal.
+struct JournalKey {
+    const char *tipo;
+    const char *causale;
+};
+std::optional<JournalKey> journalKeyOf(const QString &tipo)
+{
+    if (tipo == QLatin1String("I"))
+        return JournalKey{"V", "100"};
+    if (tipo == QLatin1String("N"))
+        return JournalKey{"V", "012"};
+    if (tipo == QLatin1String("U"))
+        return JournalKey{"T", "030"};
+    return std::nullopt;
+}
+
+QString messageOf(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DatabaseError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+ArchivioDocController::ArchivioDocController(app::TData &data, ui::Prompter &prompter, ArchiveView view,
+                                             ArchiveServices services, QObject *parent)
+    : QObject(parent), m_data(data), m_prompter(prompter), m_view(std::move(view)), m_services(std::move(services)),
+      m_transaction(data.transaction(QStringLiteral("FattureTR"))),
+      m_list(&data.dataset(QStringLiteral("FattureList")))
+{
+    installDocumentListRules(data);
+}
+
+ArchivioDocController::~ArchivioDocController()
+{
+    try {
+        m_list->close();
+        if (m_transaction.isActive())
+            m_transaction.rollback();
+    } catch (...) {
+        // Closing a window never fails; the next use starts a new transaction.
+    }
+}
+
+void ArchivioDocController::showError(const std::exception &e)
+{
+    m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+}
+
+bool ArchivioDocController::search(const ArchiveCriteria &criteria)
+{
+    const auto outcome = buildArchiveSearch(criteria);
+    if (const auto *refusal = std::get_if<ArchiveRefusal>(&outcome)) {
+        m_prompter.warning(refusal->message, QStringLiteral("Attenzione"));
+        if (m_view.focusField)
+            m_view.focusField(refusal->field);
+        return false;
+    }
+    const ArchiveQuery &q = std::get<ArchiveQuery>(outcome);
+    try {
+        m_list->close();
+        m_list->setSelectSql(q.sql);
+        for (auto it = q.params.begin(); it != q.params.end(); ++it)
+            m_list->setParam(it.key(), it.value());
+        m_list->open();
+        return true;
+    } catch (const std::exception &e) {
+        showError(e);
+        return false;
+    }
+}
+
+std::optional<int> ArchivioDocController::currentDocument() const
+{
+    if (!m_list->isOpen() || m_list->isEmpty() || m_list->currentRow() < 0)
+        return std::nullopt;
+    return static_cast<int>(m_list->value(QStringLiteral("IDFATTURA")).toInt());
+}
+
+bool ArchivioDocController::modify()
+{
+    const std::optional<int> id = currentDocument();
+    if (!id || !m_services.openDocument)
+        return false;
+    // Copied first: the archive closes before the document window opens.
+    const auto open = m_services.openDocument;
+    open(*id, m_list->value(QStringLiteral("TIPO")).toString());
+    return true;
+}
+
+bool ArchivioDocController::hasJournalEntries(const QString &tipo, const Value &numero, const Value &data) const
+{
+    const std::optional<JournalKey> key = journalKeyOf(tipo);
+    if (!key || numero.isNull() || data.isNull())
+        return false;
+    db::Statement st(m_transaction, QStringLiteral("SELECT FIRST 1 1 FROM GIORNALE WHERE CODICEOPERAZIONE = :NUMERO "
+                                                   "AND DATAREGISTRAZIONE = :DATA AND TIPO = :TIPO AND NUMEROCAUSALE = "
+                                                   ":CAUSALE"));
+    st.bind(QStringLiteral("NUMERO"), numero);
+    st.bind(QStringLiteral("DATA"), data);
+    st.bind(QStringLiteral("TIPO"), key->tipo);
+    st.bind(QStringLiteral("CAUSALE"), key->causale);
+    st.execute();
+    const bool found = st.next();
+    st.closeCursor();
+    return found;
+}
+
+bool ArchivioDocController::remove()
+{
+    const std::optional<int> id = currentDocument();
+    if (!id)
+        return false;
+    const Value numero = m_list->value(QStringLiteral("NUMERO"));
+    const Value data = m_list->value(QStringLiteral("DATAFAT"));
+    QString question = QStringLiteral("ELIMINARE DOCUMENTO N. ") + numero.toString() + QStringLiteral(" DEL ")
+                       + formatDate(data.toDate()) + QStringLiteral(" ?");
+    try {
+        if (hasJournalEntries(m_list->value(QStringLiteral("TIPO")).toString(), numero, data))
+            question += QStringLiteral("\n\nIl documento è già registrato in contabilità: le sue registrazioni nel libro "
+                                       "giornale e nei registri IVA restano e vanno eliminate a parte.");
+    } catch (const std::exception &e) {
+        showError(e);
+        return false;
+    }
+    if (!m_prompter.question(question, QStringLiteral("Eliminazione documento")))
+        return false;
+
+    const int row = m_list->currentRow();
+    try {
+        db::Statement unlink(m_transaction, QStringLiteral("UPDATE SCHEDE SET IDFATTURACLIENTE = NULL, FATTURATO = 'NO' "
+                                                           "WHERE IDFATTURACLIENTE = :IDFATTURA"));
+        unlink.bind(QStringLiteral("IDFATTURA"), *id);
+        unlink.execute();
+        db::Statement drop(m_transaction, QStringLiteral("DELETE FROM FATTURE WHERE IDFATTURA = :IDFATTURA"));
+        drop.bind(QStringLiteral("IDFATTURA"), *id);
+        drop.execute();
+        m_transaction.commitRetaining();
+    } catch (const std::exception &e) {
+        try {
+            m_transaction.rollbackRetaining();
+        } catch (...) {
+        }
+        showError(e);
+        return false;
+    }
+    // The list as committed, on the row that took the deleted one's place.
+    try {
+        m_list->refresh();
+        if (!m_list->isEmpty())
+            m_list->moveTo(std::min(row, m_list->rowCount() - 1));
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+    return true;
+}
+
+bool ArchivioDocController::print(const QString &mode)
+{
+    const std::optional<int> id = currentDocument();
+    if (!id || !m_services.print)
+        return false;
+    m_services.print(mode, *id);
+    return true;
+}
+
+bool ArchivioDocController::mail()
+{
+    const std::optional<int> id = currentDocument();
+    if (!id || !m_services.mail)
+        return false;
+    m_services.mail(*id);
+    return true;
+}
+
+bool ArchivioDocController::exportList()
+{
+    if (!m_list->isOpen())
+        return false;
+    const QString path = reports::SpreadsheetExport::withExtension(
+        m_prompter.saveFileName(QStringLiteral("Esportazione Excel Clienti"),
+                                QDir(m_data.startFolder()).filePath(QStringLiteral("ListaFatture.xlsx")),
+                                reports::SpreadsheetExport::fileFilter()));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    bool written = false;
+    {
+        // A year of a busy office is tens of thousands of rows: seconds, not a hang.
+        struct Busy {
+            const std::function<void(bool)> &busy;
+            explicit Busy(const std::function<void(bool)> &b) : busy(b)
+            {
+                if (busy)
+                    busy(true);
+            }
+            ~Busy()
+            {
+                if (busy)
+                    busy(false);
+            }
+        } wait(m_view.busy);
+        try {
+            m_list->fetchAll();
+            written = reports::SpreadsheetExport::write(documentListSheet(*m_list), path, &error);
+        } catch (const std::exception &e) {
+            error = messageOf(e);
+        }
+    }
+    if (!written) {
+        m_prompter.error(error, QStringLiteral("Errore"));
+        return false;
+    }
+    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
+    return true;
+}
+
+} // namespace versatio::invoicing
