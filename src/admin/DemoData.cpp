@@ -2,6 +2,7 @@
 
 #include "admin/BulkLoader.h"
 #include "admin/DemoInvoices.h"
+#include "admin/DemoPostings.h"
 #include "admin/DemoFees.h"
 #include "admin/DemoLists.h"
 #include "core/PartyCodes.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <stdexcept>
 
@@ -323,6 +325,16 @@ struct InvoiceCard {
     std::vector<InvoiceElement> elements;
     Money certificationQuantity, certificationPrice, certificationTotal, shipping, rounding;
 };
+
+// The columns of a demo document (invoice, credit note, self-invoice).
+const char *const kDocumentColumns =
+    "IDFATTURA, CODICEIVA, CODICEPAGAMENTO, TIPO, ESTERA, NUMERO, DATAFAT, NOME, RAGIONE, INDIRIZZO, "
+    "CITTA, PROVINCIA, CAP, CF, PIVA, PERCSCONTO, ALIQUOTAIVA, TOTIVA, SPESE, DESCCODICEIVA, ISIMPONIBILE, "
+    "TOTPROD, TOTSCONTOELEMENTI, TOTSCONTO, NETTO, IMPONIBILE, TOTALE, BANCA, DESCPAGAMENTO, NUMEROCONTO, "
+    "NUMEROSOTTOCONTO, PAGATO, IDCLIENTE, IBAN";
+const char *const kDocumentLineColumns =
+    "IDFATTURA, LINEA, CODICEP, NOMEP, PREZZO, PREZZOXQTI, PREZZONETTO, SCONTO, PERCSCONTO, QTI, "
+    "NUMEROCONTO, NUMEROSOTTOCONTO, UM";
 
 class Generator {
 public:
@@ -1244,11 +1256,7 @@ private:
             installments.push_back({i.dueDate, i.amount, paid, paidOn});
         }
 
-        inserter("FATTURE",
-                 "IDFATTURA, CODICEIVA, CODICEPAGAMENTO, TIPO, ESTERA, NUMERO, DATAFAT, NOME, RAGIONE, INDIRIZZO, "
-                 "CITTA, PROVINCIA, CAP, CF, PIVA, PERCSCONTO, ALIQUOTAIVA, TOTIVA, SPESE, DESCCODICEIVA, ISIMPONIBILE, "
-                 "TOTPROD, TOTSCONTOELEMENTI, TOTSCONTO, NETTO, IMPONIBILE, TOTALE, BANCA, DESCPAGAMENTO, NUMEROCONTO, "
-                 "NUMEROSOTTOCONTO, PAGATO, IDCLIENTE, IBAN")
+        inserter("FATTURE", kDocumentColumns)
             .insert({id, invoice.vat.codiceIva, term->code, "I", "NO", number, date,
                      orNull(!c.firstName.isEmpty(), c.firstName), c.name, c.address.street, c.address.city,
                      c.address.province, c.address.cap, c.taxCode, orNull(!c.vatNumber.isEmpty(), c.vatNumber), Money(),
@@ -1257,17 +1265,17 @@ private:
                      t.totProd, t.totScontoElementi, Money(), t.netto, t.imponibile, t.totale, m_companyBank,
                      term->description, "01", c.subAccount, anyPaid ? "SI" : "", c.id,
                      orNull(QLatin1String(term->transfer) == QLatin1String("S"), m_companyIban)});
-        std::map<std::pair<QString, QString>, Money> groups;
+        std::set<std::pair<QString, QString>> accounts;   // one journal row each
         for (size_t i = 0; i < invoice.lines.size(); ++i) {
             const invoicing::LineValues &l = invoice.lines[i];
             const invoicing::LineAmounts &a = invoice.amounts[i];
-            inserter("FATPROD",
-                     "IDFATTURA, LINEA, CODICEP, NOMEP, PREZZO, PREZZOXQTI, PREZZONETTO, SCONTO, PERCSCONTO, QTI, "
-                     "NUMEROCONTO, NUMEROSOTTOCONTO, UM")
+            inserter("FATPROD", kDocumentLineColumns)
                 .insert({id, static_cast<int>(i), orNull(!l.codiceP.isEmpty(), l.codiceP), l.nomeP, l.prezzo,
                          a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti, l.numeroConto, l.numeroSottoconto,
                          orNull(!l.um.isEmpty(), l.um)});
-            groups[{l.numeroConto, l.numeroSottoconto}] += a.prezzoNetto;
+            // Rounding lines on "00" are posted on 23/01: no row of their own.
+            if (l.numeroConto != QLatin1String("00") && l.numeroSottoconto != QLatin1String("00"))
+                accounts.insert({l.numeroConto, l.numeroSottoconto});
         }
         int n = 0;
         for (const auto &[due, amount, paid, paidOn] : installments) {
@@ -1287,27 +1295,96 @@ private:
             }
         }
 
-        // Posting: customer, revenue groups ("00" lines go to 23/01), VAT.
-        Money remembered;
-        auto zero = groups.find({QStringLiteral("00"), QStringLiteral("00")});
-        if (zero != groups.end()) {
-            remembered = zero->second;
-            groups.erase(zero);
+        // Posted through the program's own postings once the load is done (the
+        // entry's rows are counted now, so that the other entries keep their share).
+        m_documents.push_back({date, id, QStringLiteral("I"), QStringLiteral("01"), c.subAccount});
+        m_journalRows += static_cast<qint64>(accounts.size()) + 2;
+
+        // Now and then a discount agreed afterwards: a credit note for part of it.
+        if (m_rng.chance(3)) {
+            const int customer = card.customer;
+            const invoicing::HeaderVat vat = invoice.vat;
+            const Money net = t.netto;
+            const QDate on = date.addDays(m_rng.between(5, 40));
+            schedule(on, [this, customer, vat, number, date, net, on]() {
+                writeCreditNote(customer, vat, number, date, net, on);
+            });
         }
-        if (!remembered.isZero())
-            groups[{QStringLiteral("23"), QStringLiteral("01")}] += remembered;
-        const QString description = QStringLiteral("FATTURA N. %1 DEL %2").arg(number).arg(date.toString(QStringLiteral("dd/MM/yyyy")));
-        std::vector<JournalRow> rows = {{"01", c.subAccount, t.totale, Money(), description}};
-        std::vector<VatRow> vatRows;
-        for (const auto &[key, amount] : groups) {
-            rows.push_back({key.first, key.second, Money(), amount, description});
-            vatRows.push_back({invoice.vat.codiceIva, amount, invoice.vat.aliquotaIva, key.first, key.second});
-        }
-        rows.push_back({"47", "IVAV", Money(), t.totIva, description});
-        const int firstRow = postEntry(date, "V", "100", description, rows, false, number);
-        writeVatRegistration(firstRow, "V", date, "FATTURA", number, number, date, c.subAccount,
-                             c.firstName.isEmpty() ? c.name : c.name + QLatin1Char(' ') + c.firstName,
-                             c.vatNumber.isEmpty() ? c.taxCode : c.vatNumber, description, vatRows, "NORMALE");
+    }
+
+    // One document of a single line, as its window saves it: the line's
+    // amounts and the totals of the document rules.
+    void writeOneLineDocument(int id, const char *tipo, int number, QDate date, const QString &customerName,
+                              const QString &firstName, const Address &address, const QString &taxCode,
+                              const QString &vatNumber, const invoicing::HeaderVat &vat, const invoicing::LineValues &l,
+                              const char *paymentTerm, const QString &paymentText, const QString &conto,
+                              const QString &sottoconto, int idCliente)
+    {
+        const invoicing::LineAmounts a = invoicing::lineAmounts(l.prezzo, l.qti, l.percSconto);
+        invoicing::TotalsAccumulator sum;
+        sum.add({a.prezzoXQti, a.sconto, a.prezzoNetto});
+        const invoicing::DocumentTotals t = sum.totals({Money(), Money(), vat.aliquotaIva, vat.isImponibile});
+        inserter("FATTURE", kDocumentColumns)
+            .insert({id, vat.codiceIva, paymentTerm, tipo, "NO", number, date, orNull(!firstName.isEmpty(), firstName),
+                     customerName, address.street, address.city, address.province, address.cap,
+                     orNull(!taxCode.isEmpty(), taxCode), orNull(!vatNumber.isEmpty(), vatNumber), Money(),
+                     vat.aliquotaIva, t.totIva, Money(), orNull(!vat.descCodiceIva.isEmpty(), vat.descCodiceIva),
+                     vat.isImponibile, t.totProd, t.totScontoElementi, Money(), t.netto, t.imponibile, t.totale,
+                     Value(), paymentText, conto, sottoconto, "", idCliente, Value()});
+        inserter("FATPROD", kDocumentLineColumns)
+            .insert({id, 0, Value(), l.nomeP, l.prezzo, a.prezzoXQti, a.prezzoNetto, a.sconto, l.percSconto, l.qti,
+                     l.numeroConto, l.numeroSottoconto, Value()});
+        if (QLatin1String(tipo) != QLatin1String("N"))   // a credit note has no installments
+            inserter("RATESCADENZA",
+                     "IDRATA, CODICEPAGAMENTO, DATARATA, NUMRATA, IDFATTURA, PAGATA, DATAPAGAMENTO, VALORERATA, CODICEPD")
+                .insert({++m_lastInstallmentId, paymentTerm, date, 1, id, "S", date, t.totale, Value()});
+    }
+
+    void writeCreditNote(int customerIndex, const invoicing::HeaderVat &vat, int invoiceNumber, QDate invoiceDate,
+                         Money invoiceNet, QDate date)
+    {
+        const Customer &c = m_customers[static_cast<size_t>(customerIndex)];
+        invoicing::LineValues l;
+        l.nomeP = QStringLiteral("Riduzione concordata sulla fattura n. %1 del %2")
+                      .arg(invoiceNumber)
+                      .arg(invoiceDate.toString(QStringLiteral("dd/MM/yyyy")));
+        l.qti = Money(1);
+        l.prezzo = percentOf(invoiceNet, Money(m_rng.between(5, 30))).roundedToCents();
+        l.numeroConto = QStringLiteral("23");
+        l.numeroSottoconto = QStringLiteral("01");
+        const int id = ++m_lastInvoiceId;
+        writeOneLineDocument(id, "N", ++m_creditNoteNumber[date.year()], date, c.name, c.firstName, c.address,
+                             c.taxCode, c.vatNumber, vat, l, "RD", QStringLiteral("RIMESSA DIRETTA"),
+                             QStringLiteral("01"), c.subAccount, c.id);
+        m_documents.push_back({date, id, QStringLiteral("N"), QStringLiteral("01"), c.subAccount});
+        m_journalRows += 3;
+    }
+
+    // Each month the agency buys software from a supplier in another EU
+    // country and issues itself the self-invoice; its VAT is purchase VAT.
+    void writeSelfInvoice(QDate date)
+    {
+        invoicing::LineValues l;
+        l.nomeP = QStringLiteral("Licenze software e servizi cloud da fornitore UE, mese %1")
+                      .arg(date.toString(QStringLiteral("MM/yyyy")));
+        l.qti = Money(1);
+        l.prezzo = cents(m_rng.between(8000, 60000));
+        l.numeroConto = QStringLiteral("30");
+        l.numeroSottoconto = QStringLiteral("04");
+        const invoicing::HeaderVat vat =
+            invoicing::vatOfCode({QString::fromLatin1(schema::selfInvoiceVatCode), Money(22),
+                                  QStringLiteral("Autofattura ai sensi dell'art. 17 DPR 633/72"), QStringLiteral("S")});
+        Address agency;
+        agency.street = QStringLiteral("Via dei Traduttori, 12");
+        agency.city = QStringLiteral("Bologna");
+        agency.province = QStringLiteral("BO");
+        agency.cap = QStringLiteral("40121");
+        const int id = ++m_lastInvoiceId;
+        writeOneLineDocument(id, "U", ++m_selfInvoiceNumber[date.year()], date, schema::defaultCompanyName(), QString(),
+                             agency, QString(), m_companyVatNumber, vat, l, "RD", QStringLiteral("RIMESSA DIRETTA"),
+                             QStringLiteral("47"), QStringLiteral("IVAA"), schema::agencyCustomerId);
+        m_documents.push_back({date, id, QStringLiteral("U"), QStringLiteral("47"), QStringLiteral("IVAA")});
+        m_journalRows += 4;
     }
 
     // ---- journal and VAT register ----
@@ -1537,6 +1614,9 @@ private:
     }
 
 public:
+    // The sales documents written, in date order, for the postings.
+    const std::vector<DemoDocument> &documents() const { return m_documents; }
+
     void prepare()
     {
         const QString firstTen = QStringLiteral("0412345") + QStringLiteral("037");
@@ -1544,6 +1624,10 @@ public:
         m_companyBank = QStringLiteral("Intesa Sanpaolo - Filiale di Bologna");
         m_companyIban = QStringLiteral("IT60X0542811101000000123456");
         scheduleFeeRuns();
+        for (QDate m(kFirstDay.year(), kFirstDay.month(), 1); m <= kLastDay; m = m.addMonths(1)) {
+            const QDate day = nextWeekday(m.addDays(11));
+            schedule(day, [this, day]() { writeSelfInvoice(day); });
+        }
     }
 
 private:
@@ -1568,7 +1652,8 @@ private:
     std::multimap<qint64, Event> m_events;
     DemoFeeBook m_feeBook;
     std::map<std::pair<int, int>, int> m_cardProgressive, m_quoteProgressive;
-    std::map<int, int> m_invoiceNumber, m_entryNumber;
+    std::map<int, int> m_invoiceNumber, m_creditNoteNumber, m_selfInvoiceNumber, m_entryNumber;
+    std::vector<DemoDocument> m_documents;
     std::map<std::pair<int, QString>, int> m_protocol;
 
     int m_lastCardId = 0, m_lastQuoteId = 0, m_lastInvoiceId = 0, m_lastInstallmentId = 0, m_lastJournalId = 0,
@@ -1620,10 +1705,12 @@ DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const 
     };
     setIndexes("INACTIVE");
     DemoResult result;
+    std::vector<DemoDocument> documents;
     try {
         Generator g(connection, size, adminCode, progress);
         g.prepare();
         result = g.run();
+        documents = g.documents();
     } catch (...) {
         try {
             setIndexes("ACTIVE");
@@ -1640,6 +1727,9 @@ DemoResult fillDemoData(db::Connection &connection, const DemoSize &size, const 
     if (progress)
         progress(QStringLiteral("Statistiche degli indici..."));
     refreshIndexStatistics(connection);
+    // The books of the sales documents are what the program writes: each
+    // document goes through its posting, as a save in its window does.
+    postDemoDocuments(connection, documents, result, progress);
     return result;
 }
 

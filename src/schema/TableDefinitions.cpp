@@ -1040,7 +1040,9 @@ std::vector<TableDefinition> buildTables()
                   index("IX_GIORNALE_REGISTRO", {"NUMEROREGISTRO", "DATAREGISTRAZIONE"}),
                   descendingIndex("IX_GIORNALE_TIPO_DATA_DESC", {"TIPO", "DATAREGISTRAZIONE"}),
                   IndexDefinition{QStringLiteral("IX_GIORNALE_ARCHIVIO"), {}, QString::fromLatin1(journalArchiveKey),
-                                  false, true}},
+                                  false, true},
+                  IndexDefinition{QStringLiteral("IX_GIORNALE_ANNO_NUMERO"), {},
+                                  QString::fromLatin1(journalYearNumberKey), false, true}},
                  {}});
 
     t.push_back({"LOCKGIORNALE", {req("IDLOCK", "VARCHAR(1)")}, {"IDLOCK"}, {}, {}, {}, {}});

@@ -99,6 +99,13 @@ inline constexpr const char *journalArchiveKey =
     "DATEDIFF(DAY FROM DATE '2000-01-01' TO DATAREGISTRAZIONE) * CAST(10000000000000 AS BIGINT) "
     "+ NUMEROREGISTRAZIONE * CAST(100000 AS BIGINT) + (99999 - RIGA)";
 
+// The year of an entry and its registration number as one value, so that a
+// descending index on it gives the year's highest number at once (the
+// numbering of every new entry) instead of reading the year's rows:
+// year × 10^7 + NUMEROREGISTRAZIONE.
+inline constexpr const char *journalYearNumberKey =
+    "EXTRACT(YEAR FROM DATAREGISTRAZIONE) * CAST(10000000 AS BIGINT) + NUMEROREGISTRAZIONE";
+
 // Identifiers of VAT registrations entered directly in the VAT window (and of
 // the sales copy of an intra-community purchase): they start far above any
 // journal row identifier, because registrations made from journal entries

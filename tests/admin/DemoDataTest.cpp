@@ -173,18 +173,39 @@ TEST_F(SmallDemo, InvoicesAddUpAndTheirInstallmentsCoverTheTotal)
 {
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT COUNT(*) FROM FATTURE F LEFT JOIN (SELECT IDFATTURA, SUM(VALORERATA) V FROM RATESCADENZA "
-                  "GROUP BY IDFATTURA) R ON R.IDFATTURA = F.IDFATTURA WHERE R.V IS DISTINCT FROM F.TOTALE")),
+                  "GROUP BY IDFATTURA) R ON R.IDFATTURA = F.IDFATTURA WHERE F.TIPO <> 'N' AND R.V IS DISTINCT FROM "
+                  "F.TOTALE")),
+              0);
+    // Credit notes have no installments.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RATESCADENZA R JOIN FATTURE F ON F.IDFATTURA = R.IDFATTURA "
+                                   "WHERE F.TIPO = 'N'")),
               0);
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT COUNT(*) FROM FATTURE F WHERE F.TOTALE <> F.IMPONIBILE + F.TOTIVA "
                   "OR F.NETTO IS DISTINCT FROM (SELECT SUM(P.PREZZONETTO) FROM FATPROD P WHERE P.IDFATTURA = F.IDFATTURA)")),
               0);
-    // Each invoice is posted: customer debit equals its total, on its date and number.
-    EXPECT_EQ(count(QStringLiteral(
-                  "SELECT COUNT(*) FROM FATTURE F WHERE NOT EXISTS (SELECT 1 FROM GIORNALE G WHERE G.TIPO = 'V' "
-                  "AND G.NUMEROCAUSALE = '100' AND G.DATAREGISTRAZIONE = F.DATAFAT AND G.CODICEOPERAZIONE = F.NUMERO "
-                  "AND G.CONTO = '01' AND G.SOTTOCONTO = F.NUMEROSOTTOCONTO AND G.DARE = F.TOTALE)")),
-              0);
+    // Each document is posted, on its date and number: an invoice's customer
+    // owes its total, a credit note's is credited with it, a self-invoice's
+    // agency account carries it on both sides.
+    struct Posted {
+        const char *tipo, *causal, *account, *side;
+    };
+    for (const Posted &p : {Posted{"I", "100", "F.NUMEROSOTTOCONTO", "DARE"}, Posted{"N", "012", "F.NUMEROSOTTOCONTO", "AVERE"},
+                            Posted{"U", "030", "'VRK0000000'", "DARE"}}) {
+        EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM FATTURE WHERE TIPO = '%1'").arg(QLatin1String(p.tipo))), 0)
+            << p.tipo;
+        EXPECT_EQ(count(QStringLiteral(
+                            "SELECT COUNT(*) FROM FATTURE F WHERE F.TIPO = '%1' AND NOT EXISTS (SELECT 1 FROM GIORNALE G "
+                            "WHERE G.TIPO = '%2' AND G.NUMEROCAUSALE = '%3' AND G.DATAREGISTRAZIONE = F.DATAFAT AND "
+                            "G.CODICEOPERAZIONE = F.NUMERO AND G.CONTO = '01' AND G.SOTTOCONTO = %4 AND G.%5 = F.TOTALE)")
+                            .arg(QLatin1String(p.tipo), QLatin1String(*p.tipo == 'U' ? "T" : "V"), QLatin1String(p.causal),
+                                 QLatin1String(p.account), QLatin1String(p.side))),
+                  0)
+            << p.tipo;
+    }
+    // A self-invoice has its two registrations, sales and purchase side.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM REGISTROIVA WHERE REGISTRO = 'AUTOFATTURE'")),
+              2 * count(QStringLiteral("SELECT COUNT(*) FROM FATTURE WHERE TIPO = 'U'")));
     // Invoice numbers: one series per year, without duplicates.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMERO FROM FATTURE GROUP BY EXTRACT(YEAR FROM DATAFAT), "
                                    "TIPO, NUMERO HAVING COUNT(*) > 1)")),
@@ -199,7 +220,8 @@ TEST_F(SmallDemo, InvoicesAddUpAndTheirInstallmentsCoverTheTotal)
 // installments the installment calculation's for its payment terms.
 TEST_F(SmallDemo, InvoicesAreWhatTheProgramBuildsFromTheirJobCards)
 {
-    const QStringList ids = column(QStringLiteral("SELECT FIRST 60 IDFATTURA FROM FATTURE ORDER BY IDFATTURA"));
+    const QStringList ids =
+        column(QStringLiteral("SELECT FIRST 60 IDFATTURA FROM FATTURE WHERE TIPO = 'I' ORDER BY IDFATTURA"));
     ASSERT_EQ(ids.size(), 60);
     for (const QString &id : ids) {
         SCOPED_TRACE(id.toStdString());

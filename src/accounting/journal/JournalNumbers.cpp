@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "db/Statement.h"
+#include "schema/TableDefinitions.h"
 
 namespace versatio::accounting {
 
@@ -15,11 +16,19 @@ int nextOf(db::Statement &max)
 
 } // namespace
 
+QString registrationNumberSql()
+{
+    // The year's rows chosen by date range; the highest number found by walking
+    // down the year-and-number index, not by reading every row of the year.
+    return QStringLiteral("select first 1 NUMEROREGISTRAZIONE from GIORNALE where DATAREGISTRAZIONE >= :FIRST and "
+                          "DATAREGISTRAZIONE < :NEXT order by %1 desc")
+        .arg(QString::fromLatin1(schema::journalYearNumberKey));
+}
+
 int nextRegistrationNumber(db::Transaction &transaction, int year)
 {
     const YearRange range = yearRange(year);
-    db::Statement max(transaction, QStringLiteral("select max(NUMEROREGISTRAZIONE) from GIORNALE "
-                                                  "where DATAREGISTRAZIONE >= :FIRST and DATAREGISTRAZIONE < :NEXT"));
+    db::Statement max(transaction, registrationNumberSql());
     max.bind(QStringLiteral("FIRST"), range.first).bind(QStringLiteral("NEXT"), range.next);
     return nextOf(max);
 }

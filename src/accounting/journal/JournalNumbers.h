@@ -15,6 +15,8 @@ namespace versatio::accounting {
 // The year's highest registration number (NUMEROREGISTRAZIONE) plus one; 1 for
 // a year without entries.
 int nextRegistrationNumber(db::Transaction &transaction, int year);
+// Its query (parameters :FIRST and :NEXT, the year's first day and the next year's).
+QString registrationNumberSql();
 
 // The year's highest protocol number (CODICEOPERAZIONE) of one protocol type
 // ("C", "A" or "F") plus one; 1 when the type has none in the year.

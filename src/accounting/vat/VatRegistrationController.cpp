@@ -17,7 +17,8 @@ using db::Value;
 
 namespace {
 
-const QString kNoRegistration = QStringLiteral("select * from REGISTROIVA where 1 = 0");
+// Read through the key: "where 1 = 0" would be a scan of the whole register.
+const QString kNoRegistration = QStringLiteral("select * from REGISTROIVA where IDMOVIVA is null");
 const QString kOneRegistration =
     QStringLiteral("select * from REGISTROIVA where IDMOVIVA = :IDMOVIVA and TIPOREGISTRO = :TIPOREGISTRO");
 const QString kRowsOfRegistration = QStringLiteral(

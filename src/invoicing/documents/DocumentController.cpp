@@ -444,6 +444,24 @@ void DocumentController::addLine(const LineValues &v, bool recompute)
         recomputeTotals();
 }
 
+bool DocumentController::chooseLineAccount(const QString &conto, const QString &sottoconto)
+{
+    if (!isEditingLine() || sottoconto.isEmpty())
+        return false;
+    lines().setValue(QStringLiteral("NUMEROCONTO"), conto);
+    lines().setValue(QStringLiteral("NUMEROSOTTOCONTO"), sottoconto);
+    return true;
+}
+
+bool DocumentController::chooseHeaderAccount(const QString &conto, const QString &sottoconto)
+{
+    if (!isHeaderEditing() || sottoconto.isEmpty())
+        return false;
+    header().setValue(QStringLiteral("NUMEROCONTO"), conto);
+    header().setValue(QStringLiteral("NUMEROSOTTOCONTO"), sottoconto);
+    return true;
+}
+
 // ---------------------------------------------------------------- installments
 
 bool DocumentController::computeInstallments()
@@ -519,6 +537,12 @@ void DocumentController::copyCustomerIntoHeader()
     for (const char *f : {"RAGIONE", "NOME", "INDIRIZZO", "CITTA", "CAP", "CF", "PIVA"})
         h.setValue(QString::fromLatin1(f), c.value(QString::fromLatin1(f)));
     h.setValue(QStringLiteral("PROVINCIA"), c.value(QStringLiteral("PROV")));
+    copyPaymentDescription();
+}
+
+void DocumentController::copyPaymentDescription()
+{
+    Dataset &h = header();
     const auto terms = rowByKey(QStringLiteral("SELECT DESCRIZIONE FROM PAGAMENTI WHERE CODICEPAGAMENTO = :KEY"),
                                 h.value(QStringLiteral("CODICEPAGAMENTO")));
     h.setValue(QStringLiteral("DESCPAGAMENTO"), terms.value(QStringLiteral("DESCRIZIONE")));

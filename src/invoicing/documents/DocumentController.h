@@ -112,6 +112,12 @@ public:
     // (a build of many lines).
     void addLine(const LineValues &values, bool recompute = true);
 
+    // The "?" of the line accounts: the chosen sub-account into the line
+    // being edited (false when no line is).
+    bool chooseLineAccount(const QString &conto, const QString &sottoconto);
+    // The "?" of the header's "Contabilità": the chosen sub-account into the header.
+    bool chooseHeaderAccount(const QString &conto, const QString &sottoconto);
+
     // ---- installments ("Calcola Rate") ----
     bool computeInstallments();
 
@@ -127,6 +133,8 @@ public:
 
     // The company row (PRIVATO) as text, for the party and bank rules.
     QString companyText(const QString &field) const;
+    // DESCPAGAMENTO from the chosen payment terms (part of copying the party).
+    void copyPaymentDescription();
 
 signals:
     // The customer shown changed (the window refreshes its read-only texts).

@@ -58,5 +58,10 @@ struct DocumentKind {
 
 // The immediate invoice.
 DocumentKind invoiceKind();
+// The credit note ("N"): its own number series, line accounts, no installments.
+DocumentKind creditNoteKind();
+// The self-invoice ("U"): the agency is the party, the VAT code "20AF", the
+// document's own accounts in the header.
+DocumentKind selfInvoiceKind();
 
 } // namespace versatio::invoicing

@@ -264,6 +264,25 @@ QLineEdit *TDocumentForm::amount(ui::FieldBinder &binder, const QString &f, cons
     return e;
 }
 
+QPushButton *TDocumentForm::accountSearchButton(QWidget *parent, const QString &name, bool forLine)
+{
+    QPushButton *b = addButton(parent, QStringLiteral("?"), name);
+    b->setMaximumWidth(32);
+    b->setToolTip(QStringLiteral("Cerca il conto"));
+    connect(b, &QPushButton::clicked, this, [this, forLine] {
+        if (!m_services.chooseAccount)
+            return;
+        const auto chosen = m_services.chooseAccount(this);
+        if (!chosen)
+            return;
+        if (forLine)
+            m_controller->chooseLineAccount(chosen->first, chosen->second);
+        else
+            m_controller->chooseHeaderAccount(chosen->first, chosen->second);
+    });
+    return b;
+}
+
 // ---------------------------------------------------------------- pages
 
 QWidget *TDocumentForm::buildCustomerPage()
@@ -320,6 +339,7 @@ QWidget *TDocumentForm::buildCustomerPage()
         auto *af = new QFormLayout(accounts);
         af->addRow(QStringLiteral("Mastro:"), text(b, QStringLiteral("NUMEROCONTO")));
         af->addRow(QStringLiteral("Sottoconto:"), text(b, QStringLiteral("NUMEROSOTTOCONTO")));
+        af->addRow(QString(), accountSearchButton(accounts, QStringLiteral("CercaContoDocumento"), false));
         v->addWidget(accounts);
     }
     v->addStretch();
@@ -369,6 +389,7 @@ QWidget *TDocumentForm::buildLinesPage()
         ++row;
         put(QStringLiteral("Mastro:"), text(b, QStringLiteral("NUMEROCONTO")), 0);
         put(QStringLiteral("Sottoconto:"), text(b, QStringLiteral("NUMEROSOTTOCONTO")), 1);
+        g->addWidget(accountSearchButton(editor, QStringLiteral("CercaContoRiga"), true), row, 4);
     }
     auto *description = new QPlainTextEdit(editor);
     description->setObjectName(QStringLiteral("NOMEP"));
@@ -591,6 +612,10 @@ void TDocumentForm::updateState()
         button(QStringLiteral("Pagina%1").arg(i))->setEnabled(!lineEditing);
     button(QStringLiteral("CalcolaRate"))->setEnabled(editing && !lineEditing);
     button(QStringLiteral("SalvaDocumento"))->setEnabled(editing && !lineEditing);
+    if (QPushButton *search = button(QStringLiteral("CercaContoRiga")))
+        search->setEnabled(lineEditing);
+    if (QPushButton *search = button(QStringLiteral("CercaContoDocumento")))
+        search->setEnabled(editing && !lineEditing);
 }
 
 void TDocumentForm::closeLater()
@@ -630,6 +655,23 @@ void TFatturaImmediataForm::BuildFromJobCards()
         controller().prompter().message(QString::fromUtf8(e.what()), QStringLiteral("Errore"), ui::MessageIcon::Error);
     }
     QGuiApplication::restoreOverrideCursor();
+}
+
+
+// ---------------------------------------------------------------- credit note and self-invoice
+
+TNotaAccreditoForm::TNotaAccreditoForm(app::TData &dataModule, ui::Prompter &prompter, DocumentServices services,
+                                       const QString &mode, int idFattura, QWidget *parent)
+    : TDocumentForm(dataModule, prompter, creditNoteKind(), std::move(services), mode, idFattura, parent)
+{
+    setObjectName(QStringLiteral("TNotaAccreditoForm"));
+}
+
+TAutoFatturaForm::TAutoFatturaForm(app::TData &dataModule, ui::Prompter &prompter, DocumentServices services,
+                                   const QString &mode, int idFattura, QWidget *parent)
+    : TDocumentForm(dataModule, prompter, selfInvoiceKind(), std::move(services), mode, idFattura, parent)
+{
+    setObjectName(QStringLiteral("TAutoFatturaForm"));
 }
 
 } // namespace versatio::invoicing

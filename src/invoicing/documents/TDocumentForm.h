@@ -6,6 +6,8 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,9 @@ struct DocumentServices {
     // The invoice built from the job cards of the job cards window's last
     // search (the invoice window only).
     std::function<void(DocumentController &controller)> buildFromJobCards;
+    // The account search of the "?" buttons (mode "Conti"): the chosen ledger
+    // account and sub-account, nothing when cancelled.
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *parent)> chooseAccount;
 };
 
 // The document window: "Cliente / Interventi", the lines with the totals strip,
@@ -73,6 +78,7 @@ private:
     void updateState();
     void showCustomer();
     void closeLater();
+    QPushButton *accountSearchButton(QWidget *parent, const QString &name, bool forLine);
 
     app::TData &m_data;
     ui::Prompter &m_prompter;
@@ -100,6 +106,22 @@ public:
     // The invoice built from the job cards window's last search (the main
     // window calls it on a window it has just created).
     Q_INVOKABLE void BuildFromJobCards();
+};
+
+// "Gestione Note di Accredito": the document window for credit notes.
+class TNotaAccreditoForm : public TDocumentForm {
+    Q_OBJECT
+public:
+    TNotaAccreditoForm(app::TData &dataModule, ui::Prompter &prompter, DocumentServices services, const QString &mode,
+                       int idFattura, QWidget *parent = nullptr);
+};
+
+// The document window for self-invoices (caption "Gestione Fatture").
+class TAutoFatturaForm : public TDocumentForm {
+    Q_OBJECT
+public:
+    TAutoFatturaForm(app::TData &dataModule, ui::Prompter &prompter, DocumentServices services, const QString &mode,
+                     int idFattura, QWidget *parent = nullptr);
 };
 
 } // namespace versatio::invoicing

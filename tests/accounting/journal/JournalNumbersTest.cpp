@@ -44,3 +44,22 @@ TEST_F(JournalNumbersTest, NumbersRunPerCalendarYearAndProtocolType)
     EXPECT_EQ(accounting::nextProtocolNumber(tr, 2025, QStringLiteral("F")), 1);
     tr.rollback();
 }
+
+// The number of a new entry is found through the index, whatever the size of the year.
+TEST_F(JournalNumbersTest, TheYearsHighestNumberIsReadThroughItsIndex)
+{
+    db::Transaction tr(connection(), QStringLiteral("T"), db::Isolation::ReadCommitted);
+    // A back-dated entry registered last holds the year's highest number.
+    addRow(tr, 1, 1, QDate(2025, 3, 1), "C", 1);
+    addRow(tr, 2, 2, QDate(2025, 6, 1), "C", 2);
+    addRow(tr, 3, 3, QDate(2025, 2, 1), "C", 3);
+    addRow(tr, 4, 9, QDate(2026, 1, 1), "C", 4);
+    EXPECT_EQ(accounting::nextRegistrationNumber(tr, 2025), 4);
+    db::Statement st(tr, accounting::registrationNumberSql());
+    st.bind(QStringLiteral("FIRST"), QDate(2025, 1, 1)).bind(QStringLiteral("NEXT"), QDate(2026, 1, 1));
+    st.execute();
+    EXPECT_TRUE(st.plan().contains(QStringLiteral("ORDER IX_GIORNALE_ANNO_NUMERO"))) << st.plan().toStdString();
+    EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL")));
+    st.closeCursor();
+    tr.rollback();
+}

@@ -48,7 +48,12 @@ protected:
         exec("UPDATE PRIVATO SET BANCA = 'BANCA AGENZIA', AGENZIA = 'FILIALE 3', CONTO = '000111', ABI = '01005', "
              "CAB = '02400', CIN = 'K', IBAN = 'IT60X0542811101000000123456'");
         data().reopenSharedLists();
-        controller = std::make_unique<invoicing::DocumentController>(data(), prompter, invoicing::invoiceKind());
+        useKind(invoicing::invoiceKind());
+    }
+    // A controller of that kind of document in place of the one in use.
+    void useKind(invoicing::DocumentKind kind)
+    {
+        controller = std::make_unique<invoicing::DocumentController>(data(), prompter, std::move(kind));
         invoicing::DocumentView view;
         view.focusField = [this](const QString &f) { focused = f; };
         view.showPage = [this](invoicing::DocumentPage p) { page = p; };

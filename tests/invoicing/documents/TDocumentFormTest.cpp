@@ -1,5 +1,8 @@
 #include "DocumentFixture.h"
 
+#include "app/LoginController.h"
+#include "app/TMainForm.h"
+#include "invoicing/documents/DocumentWindows.h"
 #include "invoicing/documents/TDocumentForm.h"
 #include "ui/SearchPicker.h"
 
@@ -166,3 +169,84 @@ TEST_F(TDocumentFormTest, AnExistingInvoiceOpensInEditWithItsTitle)
 }
 
 } // namespace
+
+TEST_F(TDocumentFormTest, CreditNoteWindowTakesLineAccountsAndHasNoInstallments)
+{
+    invoicing::DocumentServices services;
+    int searches = 0;
+    services.chooseAccount = [&searches](QWidget *) -> std::optional<std::pair<QString, QString>> {
+        ++searches;
+        return std::pair{QStringLiteral("23"), QStringLiteral("05")};
+    };
+    invoicing::TNotaAccreditoForm form(data(), prompter, services, QStringLiteral("N"), -1);
+    form.resize(1400, 860);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Gestione Note di Accredito");
+    EXPECT_EQ(form.title(), " INSERIMENTO NUOVO NOTA DI ACCREDITO");
+    EXPECT_EQ(form.button("Pagina1")->text(), "Elementi Nota");
+    EXPECT_EQ(form.button("SalvaDocumento")->text(), "Salva Nota Acc.");
+    EXPECT_FALSE(form.findChild<QWidget *>("Scadenze")->isVisibleTo(&form));
+    EXPECT_EQ(form.controller().header().value("TIPO").toString(), "N");
+
+    form.button("Pagina1")->click();
+    // "?" works on the line being edited only.
+    EXPECT_FALSE(form.button("CercaContoRiga")->isEnabled());
+    form.button("Nuovo")->click();
+    EXPECT_EQ(edit(form, "NUMEROCONTO")->text(), "23");
+    EXPECT_EQ(edit(form, "NUMEROSOTTOCONTO")->text(), "37");
+    ASSERT_TRUE(form.button("CercaContoRiga")->isEnabled());
+    form.button("CercaContoRiga")->click();
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(edit(form, "NUMEROSOTTOCONTO")->text(), "05");
+    QTest::keyClicks(edit(form, "QTI"), "1");
+    form.button("SalvaRiga")->click();
+    EXPECT_EQ(form.controller().lines().value("NUMEROCONTO").toString(), "23");
+    EXPECT_EQ(form.controller().lines().value("NUMEROSOTTOCONTO").toString(), "05");
+    keepPicture(form, "nota-accredito-righe");
+    form.controller().header().cancel();   // closing asks nothing
+}
+
+TEST_F(TDocumentFormTest, SelfInvoiceWindowShowsTheHeaderAccountsInPlaceOfTheCustomer)
+{
+    invoicing::DocumentServices services;
+    services.chooseAccount = [](QWidget *) -> std::optional<std::pair<QString, QString>> {
+        return std::pair{QStringLiteral("47"), QStringLiteral("IVAVAF")};
+    };
+    invoicing::TAutoFatturaForm form(data(), prompter, services, QStringLiteral("N"), -1);
+    form.resize(1400, 860);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Gestione Fatture");
+    EXPECT_FALSE(form.findChild<QWidget *>("DatiCliente")->isVisibleTo(&form));
+    ASSERT_NE(form.findChild<QWidget *>("Contabilita"), nullptr);
+    EXPECT_EQ(edit(form, "NUMEROSOTTOCONTO")->text(), "VRK0000000");
+    EXPECT_EQ(form.button("SalvaDocumento")->text(), "Salva Autofattura");
+    form.button("CercaContoDocumento")->click();
+    EXPECT_EQ(form.controller().header().value("NUMEROCONTO").toString(), "47");
+    EXPECT_EQ(edit(form, "NUMEROSOTTOCONTO")->text(), "IVAVAF");
+    keepPicture(form, "autofattura-cliente");
+    form.controller().header().cancel();
+}
+
+// The main window's "Documenti" commands and the archive's OpenDocument reach both windows.
+TEST_F(TDocumentFormTest, TheMainWindowOpensCreditNotesAndSelfInvoices)
+{
+    exec("INSERT INTO FATTURE (IDFATTURA, TIPO, ESTERA, NUMERO, DATAFAT, IDCLIENTE) "
+         "VALUES (9101, 'U', 'NO', 3, '2026-04-02', 77)");
+    app::LoginController login(data().dataset("Utenti"), prompter);
+    app::TMainForm main(QStringLiteral("1.0"), login);
+    invoicing::registerInvoicingWindows(main, data(), prompter);
+
+    const app::DocumentCommand command = app::documentCommandFor(QStringLiteral("Nota di Accredito"));
+    main.showDocumentWindow(command.kind, command.args);
+    auto *note = qobject_cast<invoicing::TNotaAccreditoForm *>(main.documentWindow("NotaAccredito"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title(), " INSERIMENTO NUOVO NOTA DI ACCREDITO");
+
+    main.OpenDocument(9101, QStringLiteral("U"));
+    auto *self = qobject_cast<invoicing::TAutoFatturaForm *>(main.documentWindow("Autofattura"));
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->title(), " MODIFICA AUTOFATTURA N. 3 DEL 02/04/2026");
+    for (invoicing::TDocumentForm *w : {static_cast<invoicing::TDocumentForm *>(note),
+                                        static_cast<invoicing::TDocumentForm *>(self)})
+        w->controller().header().cancel();   // closing asks nothing
+}

@@ -1,0 +1,4 @@
+list(APPEND ACCOUNTING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PostingRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentPosting.cpp
+)
