@@ -4,6 +4,7 @@
 
 #include "admin/DemoData.h"
 #include "admin/EcfCommand.h"
+#include "admin/EInvoiceCommand.h"
 #include "admin/LoadMode.h"
 #include "admin/PdfCommand.h"
 
@@ -230,7 +231,7 @@ QString usageText()
         "dimostrativi (clienti, schede, fatture, compensi, contabilità) e un utente per ruolo.\n"
         "Un database esistente non viene mai sovrascritto.\n"
         "\n")
-        + pdfUsageText() + booksUsageText();
+        + pdfUsageText() + booksUsageText() + QStringLiteral("\n") + einvoiceUsageText();
 }
 
 int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -249,6 +250,8 @@ int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return ecfCommand(arguments, out, err);
     if (arguments.first() == QLatin1String("books"))
         return runBooksCommand(arguments, out, err);
+    if (arguments.first() == QLatin1String("einvoice"))
+        return einvoiceCommand(arguments, out, err);
     err << "Errore: comando sconosciuto: " << arguments.first() << "\n\n" << usageText();
     return kUsage;
 }

@@ -192,3 +192,18 @@ TEST_F(TArchivioDocFormTest, ModificaClosesTheArchiveAndOpensTheInvoice)
 }
 
 } // namespace
+
+TEST_F(TArchivioDocFormTest, FatturaElettronicaActsOnTheRowChosenInTheGrid)
+{
+    auto form = openArchive();
+    ASSERT_TRUE(form->button("Fattura Elettronica"));
+    ASSERT_TRUE(form->button("Fatture Elettroniche"));
+    QTableView *grid = form->grid();
+    grid->setCurrentIndex(grid->model()->index(2, 4));   // invoice 1 of ROSSI
+    form->button("Fattura Elettronica")->click();
+    // The fixture's agency has no VAT number: refused, with the document's own reasons.
+    EXPECT_EQ(prompter.last().icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(prompter.last().text.startsWith("La fattura elettronica non è stata creata:\n"));
+    EXPECT_TRUE(prompter.last().text.contains("- Manca la partita IVA dell'agenzia (Impostazioni)"));
+    EXPECT_FALSE(prompter.last().text.contains("- Il documento non ha righe"));   // invoice 1 has its two lines
+}
