@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -52,7 +53,19 @@ struct Timing {
     double medianMs = 0;
     double maxMs = 0;
     int rows = 0; // rows shown (or returned) by the last run
+    // The median processor time of the process (every thread, the embedded
+    // engine's included) over the runs: on a machine busy with other work the
+    // wall-clock times grow, this one does not.
+    double cpuMedianMs = -1;
 };
+
+// Processor time used by this process so far, in milliseconds.
+inline double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 inline double millisecondsSince(const QElapsedTimer &t)
 {
@@ -62,16 +75,19 @@ inline double millisecondsSince(const QElapsedTimer &t)
 // `run` returns the rows it shows; the median and the slowest of `runs` runs.
 inline Timing measure(int runs, const std::function<int()> &run)
 {
-    std::vector<double> t;
+    std::vector<double> t, cpu;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = processCpuMs();
         timer.start();
         rows = run();
         t.push_back(millisecondsSince(timer));
+        cpu.push_back(processCpuMs() - cpuStart);
     }
     std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.back(), rows};
+    std::sort(cpu.begin(), cpu.end());
+    return {t[t.size() / 2], t.back(), rows, cpu[cpu.size() / 2]};
 }
 
 inline void print(const QString &what, const Timing &t, int width = 44)

@@ -9,6 +9,8 @@
 // same statement and as many rows (SET ROWCOUNT), in the same run, and beside
 // our data layer reading them without a window ("strato dati").
 // With "schede" only the job cards window is opened (for its peak memory).
+// Beside each wall-clock time, the processor time the process used ("cpu"):
+// on a machine shared with other work the first grows, the second does not.
 // The peak memory of the process is printed last.
 #include "BenchSupport.h"
 #include "app/LoginController.h"
@@ -112,6 +114,8 @@ void print(const char *what, const Timing &t, const std::optional<IsqlTiming> &r
            double own = -1)
 {
     std::printf("%-48s mediana %8.1f ms   massimo %8.1f ms", what, t.medianMs, t.maxMs);
+    if (t.cpuMedianMs >= 0)
+        std::printf("   cpu %7.1f ms", t.cpuMedianMs);
     if (t.rows >= 0)
         std::printf("   righe mostrate %5d", t.rows);
     if (reference) {
@@ -293,9 +297,13 @@ int main(int argc, char **argv)
     const Timing quoteExport = measure(runs, [&] {
         controller.search(all);
         controller.exportList(folder.filePath(QStringLiteral("preventivi.xlsx")));
-        return controller.header().rowCount();
+        return -1;
     });
-    print("Esportazione preventivi dell'anno (xlsx)", quoteExport);
+    // The part of the export that reads the rows and their order numbers (the rest: the search and the file).
+    const Timing exportRows = measure(runs, [&] { return static_cast<int>(controller.listTable().rows.size()); });
+    print("Esportazione preventivi dell'anno (xlsx)",
+          {quoteExport.medianMs, quoteExport.maxMs, exportRows.rows, quoteExport.cpuMedianMs});
+    print("  di cui righe e numeri d'ordine letti", exportRows);
 
     benchJobCards(data, prompter, settings.database, runs);
 

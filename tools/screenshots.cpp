@@ -13,14 +13,20 @@
 //   price-picker.png       a customer's price list in the rate picker
 //   customer-card.png      a customer's card (payment term with its description)
 //   settings-mail.png      the company settings' mail page
+//   settings-general.png   the company settings' first page (tax regime, signer)
+//   vatcode-card.png       a 0 % VAT code with its nature
+//   vat-settlement.png     the VAT prints window with "Comunicazione IVA"
 //   archive-documents.png  the document archive: every invoice, newest first
 //   archive-search.png     the archive: one customer's invoices of a period
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "accounting/books/TStampaIvaPeriodoForm.h"
+#include "masterdata/codes/TFormCodeTables.h"
 #include "invoicing/archive/TArchivioDocForm.h"
 #include "masterdata/codes/TGetListinoForm.h"
+#include "masterdata/codes/VatCodes.h"
 #include "masterdata/codes/TImpostazioniForm.h"
 #include "masterdata/parties/PartyFormKit.h"
 #include "masterdata/parties/TClientiForm.h"
@@ -233,6 +239,29 @@ void mailSettings(app::TData &data, ui::Prompter &prompter)
     save(form, QStringLiteral("settings-mail"));
 }
 
+void electronicInvoiceData(app::TData &data, ui::Prompter &prompter)
+{
+    {
+        masterdata::TImpostazioniForm form(data, prompter);
+        form.show();
+        save(form, QStringLiteral("settings-general"));
+    }
+    {
+        masterdata::TCodiciIvaForm form(data, prompter);
+        form.show();
+        settle();
+        form.table().codes().fetchAll();
+        form.table().codes().locate(QStringLiteral("CODICEIVA"), QStringLiteral("NI7TER"));
+        save(form, QStringLiteral("vatcode-card"));
+    }
+    accounting::TStampaIvaPeriodoForm form(data.database(), prompter);
+    form.resize(700, 300);
+    form.show();
+    form.DaData->setText(QStringLiteral("01/01/25"));
+    form.AData->setText(QStringLiteral("31/03/25"));
+    save(form, QStringLiteral("vat-settlement"));
+}
+
 void jobCards(app::TData &data, ui::Prompter &prompter)
 {
     sales::TSchedeForm form(data, prompter);
@@ -289,6 +318,7 @@ int main(int argc, char **argv)
     jobCards(data, prompter);
     priceListAndCard(data, prompter);
     mailSettings(data, prompter);
+    electronicInvoiceData(data, prompter);
     documentArchive(data, prompter);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "admin/DemoData.h"
 #include "admin/EcfCommand.h"
+#include "admin/EInvoiceCommand.h"
 #include "admin/LoadMode.h"
 #include "admin/PdfCommand.h"
 
@@ -257,7 +258,7 @@ QString usageText()
         "Un database esistente non viene mai sovrascritto. Con --db-user il database appartiene a\n"
         "quell'utente Firebird; con --server l'utente viene creato su quel server con la sua password.\n"
         "\n")
-        + dbUserUsageText() + pdfUsageText() + booksUsageText();
+        + dbUserUsageText() + pdfUsageText() + booksUsageText() + QStringLiteral("\n") + einvoiceUsageText();
 }
 
 int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -278,6 +279,8 @@ int runAdminCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return dbUserCommand(arguments, out, err);
     if (arguments.first() == QLatin1String("books"))
         return runBooksCommand(arguments, out, err);
+    if (arguments.first() == QLatin1String("einvoice"))
+        return einvoiceCommand(arguments, out, err);
     err << "Errore: comando sconosciuto: " << arguments.first() << "\n\n" << usageText();
     return kUsage;
 }

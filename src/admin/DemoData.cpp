@@ -130,18 +130,20 @@ struct VatCode {
     const char *taxable;   // IMPONIBILE "S"/"N"
     const char *foreign;
     const char *listKind;
+    const char *nature;    // NATURA of the electronic invoice, empty when VAT is charged
 };
 
 // Added next to the reference codes "22" and "20AF".
 const VatCode kVatCodes[] = {
     {"NI7TER", "NON IMPONIBILE ART. 7-TER DPR 633/72", "Operazione non imponibile ai sensi dell'art. 7-ter DPR 633/72",
-     0, "N", "SI", "NI"},
-    {"ES10", "ESENTE ART. 10 DPR 633/72", "Operazione esente ai sensi dell'art. 10 DPR 633/72", 0, "N", "NO", "E"},
+     0, "N", "SI", "NI", "N2.1"},
+    {"ES10", "ESENTE ART. 10 DPR 633/72", "Operazione esente ai sensi dell'art. 10 DPR 633/72", 0, "N", "NO", "E",
+     "N4"},
     {"FC", "FUORI CAMPO IVA ART. 5 DPR 633/72", "Operazione fuori campo IVA ai sensi dell'art. 5 DPR 633/72", 0, "N",
-     "NO", "E"},
+     "NO", "E", "N2.2"},
     {"FORF", "REGIME FORFETTARIO L. 190/2014", "Operazione in franchigia da IVA, art. 1 c. 54-89 L. 190/2014", 0, "N",
-     "NO", "E"},
-    {"10", "IVA RIDOTTA 10%", "", 10, "S", "NO", "I"},
+     "NO", "E", "N2.2"},
+    {"10", "IVA RIDOTTA 10%", "", 10, "S", "NO", "I", ""},
 };
 
 struct PaymentTerm {
@@ -476,9 +478,9 @@ private:
         for (const VatCode &v : kVatCodes)
             inserter("CODICIIVA",
                      "CODICEIVA, DESCRIZIONE, DESCFATTURA, VALORE, IMPONIBILE, PREDEFINITO, ESTERO, "
-                     "PERCINDETRAIBILE, ESCLUDILISTACF, TIPOLISTACF")
+                     "PERCINDETRAIBILE, ESCLUDILISTACF, TIPOLISTACF, NATURA")
                 .insert({v.code, v.description, v.invoiceText, Money(v.percent), v.taxable, "0", v.foreign, Money(),
-                         "NO", v.listKind});
+                         "NO", v.listKind, orNull(*v.nature != 0, QString::fromLatin1(v.nature))});
         for (const FiscalCategory &c : kCategories)
             inserter("CATEGORIEFISCALI", "CATEGORIA, CODICEIVA, ALIQUOTAINPS, TIPO, RIVALSA")
                 .insert({c.name, c.vatCode, Money(c.withholding), c.kind, Money(c.recharge)});
@@ -760,7 +762,7 @@ private:
             inserter("CLIENTI",
                      "CODICECLIENTE, CODICENUMERICO, IDCLIENTE, CODICEIVA, CODICEPAGAMENTO, RAGIONE, NOME, INDIRIZZO, "
                      "CITTA, CAP, PROV, NAZIONE, SPECIALIZZAZIONE, REFERENTEAMMINISTRATIVO, EMAIL, TELEFONO1, "
-                     "CELLULARE, EMAIL2, FAX, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, SOTTOCONTO")
+                     "CELLULARE, EMAIL2, FAX, SOFTWARE, CF, PIVA, NOMEBANCA, IBAN, SOTTOCONTO, CODICEDESTINATARIO")
                 .insert({c.code, c.numericCode, c.id, c.vatCode, c.paymentTerm, c.name,
                          orNull(person, c.firstName), c.address.street, c.address.city, c.address.cap,
                          c.address.province, "ITALIA", c.sector, orNull(!person, c.adminContact), c.email,
@@ -769,7 +771,7 @@ private:
                          orNull(!person && m_rng.chance(30), randomPhone(c.address)),
                          orNull(m_rng.chance(40), text(m_rng.pick(demo::softwareNames()))), c.taxCode,
                          orNull(!c.vatNumber.isEmpty(), c.vatNumber), text(m_rng.pick(demo::banks())),
-                         randomIban(), c.subAccount});
+                         randomIban(), c.subAccount, "0000000"});
             subAccount("01", c.subAccount, person ? c.name + QLatin1Char(' ') + c.firstName : c.name);
 
             const int contacts = person ? 0 : m_rng.between(1, 3);

@@ -82,7 +82,17 @@ db::Dataset &TData::dataset(const QString &name)
     const auto it = m_byName.find(name);
     if (it == m_byName.end())
         throw std::invalid_argument("Dataset condiviso sconosciuto: " + name.toStdString());
-    return *it->second;
+    // A shared list is read the first time someone asks for it once connected.
+    const size_t i = it->second.position;
+    const SharedDatasetDefinition &def = sharedDatasetCatalogue()[i];
+    if (def.openAtConnection && !m_wanted[i]) {
+        m_wanted[i] = true;
+        if (!def.master.isEmpty())
+            dataset(def.master);   // its master first, so that it follows the master's row
+        if (m_connection->isOpen() && !it->second.dataset->isOpen())
+            it->second.dataset->open();
+    }
+    return *it->second.dataset;
 }
 
 bool TData::hasDataset(const QString &name) const
@@ -101,13 +111,14 @@ void TData::createDatasets()
             ds->setUpdateTable(def.updateTable, def.keyFields);
         if (!def.generator.isEmpty() && !def.keyFields.isEmpty())
             ds->setGenerator(def.keyFields.first(), def.generator);
-        m_byName.emplace(def.name, ds.get());
+        m_byName.emplace(def.name, Named{ds.get(), m_datasets.size()});
         m_datasets.push_back(std::move(ds));
     }
+    m_wanted.assign(m_datasets.size(), false);
     for (const SharedDatasetDefinition &def : sharedDatasetCatalogue()) {
-        db::Dataset &ds = dataset(def.name);
+        db::Dataset &ds = *m_byName.at(def.name).dataset;
         if (!def.master.isEmpty())
-            ds.setMaster(&dataset(def.master), def.masterFields);
+            ds.setMaster(m_byName.at(def.master).dataset, def.masterFields);
         applyConventions(ds, def);
     }
 }
@@ -151,14 +162,18 @@ void TData::connectDatabase()
 
 void TData::reopenSharedLists()
 {
+    // Only the lists asked for so far: the others are read when first asked
+    // for (dataset()), so a connection or a window does not prepare and read
+    // some thirty lists it may never show.
     const auto &catalogue = sharedDatasetCatalogue();
     for (size_t i = 0; i < catalogue.size(); ++i)
-        if (catalogue[i].openAtConnection)
+        if (catalogue[i].openAtConnection && m_wanted[i])
             m_datasets[i]->close();
     if (hasDataset(QStringLiteral("Clienti")))
-        dataset(QStringLiteral("Clienti")).setSelectSql(QStringLiteral("SELECT * FROM CLIENTI ORDER BY RAGIONE, NOME"));
+        m_byName.at(QStringLiteral("Clienti"))
+            .dataset->setSelectSql(QStringLiteral("SELECT * FROM CLIENTI ORDER BY RAGIONE, NOME"));
     for (size_t i = 0; i < catalogue.size(); ++i)
-        if (catalogue[i].openAtConnection)
+        if (catalogue[i].openAtConnection && m_wanted[i])
             m_datasets[i]->open();
 }
 

@@ -42,8 +42,9 @@ public:
     // The working directory at start: default folder of exported documents.
     const QString &startFolder() const { return m_startFolder; }
 
-    // Closes every shared list, sets the customers' order and reopens them in
-    // catalogue order, so that rows written by other users appear.
+    // Closes every shared list read so far, sets the customers' order and
+    // reopens them in catalogue order, so that rows written by other users
+    // appear. (A list is first read when dataset() first gives it out.)
     void reopenSharedLists();
 
 private:
@@ -56,7 +57,14 @@ private:
     std::unique_ptr<db::Connection> m_connection;
     std::map<QString, std::unique_ptr<db::Transaction>> m_transactions;
     std::vector<std::unique_ptr<db::Dataset>> m_datasets; // catalogue order
-    std::map<QString, db::Dataset *> m_byName;
+    struct Named {
+        db::Dataset *dataset;
+        size_t position; // in the catalogue
+    };
+    std::map<QString, Named> m_byName;
+    // The lists opened at connection that someone asked for: those are read
+    // (and re-read by reopenSharedLists); the others wait for their first use.
+    std::vector<bool> m_wanted;
 };
 
 } // namespace versatio::app

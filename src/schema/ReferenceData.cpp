@@ -175,6 +175,7 @@ void writeReferenceData(db::Connection &connection, const QString &adminCode, co
 
     insert(tr, "PRIVATO",
            {{"RAGIONE", companyName},
+            {"REGIMEFISCALE", "RF01"},
             {"USASSLSMTP", "N"},
             {"USATLSSMTP", "N"},
             {"AUTENTICAZIONESMTP", "NO"}});

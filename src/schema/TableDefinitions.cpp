@@ -199,7 +199,12 @@ std::vector<TableDefinition> buildTables()
                              col("NOME", "VARCHAR(60)"),
                          },
                          addressToBic(true),
-                         {col("SOTTOCONTO", "VARCHAR(10)")}}),
+                         {col("SOTTOCONTO", "VARCHAR(10)"),
+                          // Where the exchange system delivers the customer's
+                          // electronic invoices: its recipient code and
+                          // certified mailbox.
+                          col("CODICEDESTINATARIO", "VARCHAR(7)").addedBy(Since::LayoutUpgrade),
+                          col("PEC", "VARCHAR(150)").addedBy(Since::LayoutUpgrade)}}),
                  {"IDCLIENTE"},
                  {},
                  {},
@@ -398,6 +403,9 @@ std::vector<TableDefinition> buildTables()
                      col("DESCRIZIONE", "VARCHAR(50)"),
                      col("RIBA", "VARCHAR(1)"),
                      col("BONIFICO", "VARCHAR(1)"),
+                     // The electronic invoice's payment method ("MP05"); when
+                     // empty it follows from BONIFICO / RIBA.
+                     col("MODALITAPAGAMENTO", "VARCHAR(4)").addedBy(Since::LayoutUpgrade),
                  },
                  {"CODICEPAGAMENTO"}, {}, {}, {}, {}});
 
@@ -413,6 +421,9 @@ std::vector<TableDefinition> buildTables()
                      col("PERCINDETRAIBILE", Percent),
                      col("ESCLUDILISTACF", "VARCHAR(2)"),
                      col("TIPOLISTACF", "VARCHAR(2)"),
+                     // Why no VAT is charged ("N2.1"), required by the
+                     // electronic invoice for every 0 % code.
+                     col("NATURA", "VARCHAR(4)").addedBy(Since::LayoutUpgrade),
                  },
                  {"CODICEIVA"}, {}, {}, {}, {}});
 
@@ -460,6 +471,12 @@ std::vector<TableDefinition> buildTables()
                      // quoted in the standard texts of the quotes.
                      col("MAILINTERPRETARIATO", "VARCHAR(250)").addedBy(Since::LayoutUpgrade),
                      col("MAILAMMINISTRAZIONE", "VARCHAR(250)").addedBy(Since::LayoutUpgrade),
+                     // The agency's tax regime in its electronic invoices
+                     // ("RF01" when empty) and the person who signs the
+                     // periodic VAT communication: tax code and role code.
+                     col("REGIMEFISCALE", "VARCHAR(4)").addedBy(Since::LayoutUpgrade),
+                     col("CFDICHIARANTE", "VARCHAR(16)").addedBy(Since::LayoutUpgrade),
+                     col("CODICECARICA", "VARCHAR(2)").addedBy(Since::LayoutUpgrade),
                  },
                  {}, {}, {}, {}, {}});
 
@@ -1119,6 +1136,7 @@ const std::vector<GeneratorDefinition> &generators()
         {"SCADENZEID_GEN", Since::Original, 0},
         {"GIORNALEID_GEN", Since::Original, 0},
         {vatRegistrationGenerator, Since::LayoutUpgrade, 1000000000},
+        {electronicInvoiceGenerator, Since::LayoutUpgrade, 0},
     };
     return all;
 }

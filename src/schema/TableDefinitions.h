@@ -112,4 +112,8 @@ inline constexpr const char *journalYearNumberKey =
 // take an IDGIORNALE as their IDMOVIVA and both share the key space.
 inline constexpr const char *vatRegistrationGenerator = "REGISTROIVAID_GEN";
 
+// The progressive of the electronic invoice files ("IT..._00001.xml"): never
+// repeated, whichever workstation exports.
+inline constexpr const char *electronicInvoiceGenerator = "FATTURAPA_GEN";
+
 } // namespace versatio::schema

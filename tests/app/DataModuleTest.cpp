@@ -40,14 +40,44 @@ TEST_F(DataModuleTest, NewLanguageIsCommittedAndAppearsInBothPickLists)
 
 TEST_F(DataModuleTest, ReopenSharedListsShowsRowsOfOtherUsers)
 {
+    db::Dataset &settori = data().dataset("Settori");   // read as a window asks for it
     {
         db::Transaction t(connection(), "Other", db::Isolation::ReadCommitted);
         db::Statement(t, "INSERT INTO SETTORI (SETTORE) VALUES ('MEDICO')").execute();
         t.commit();
     }
-    EXPECT_FALSE(data().dataset("Settori").locate("SETTORE", "MEDICO"));
+    EXPECT_FALSE(settori.locate("SETTORE", "MEDICO"));
     data().reopenSharedLists();
-    EXPECT_TRUE(data().dataset("Settori").locate("SETTORE", "MEDICO"));
+    EXPECT_TRUE(settori.locate("SETTORE", "MEDICO"));
+}
+
+// A shared list is read when first asked for (a connection does not read
+// thirty lists it may never show): it has what others wrote until then, and
+// a detail list comes with its master, following the master's row.
+TEST_F(DataModuleTest, SharedListsAreReadWhenFirstAskedForWithTheirMaster)
+{
+    app::TData module(testsupport::settingsFor(databasePath()));
+    module.connectDatabase();
+    {
+        db::Transaction t(connection(), "Other", db::Isolation::ReadCommitted);
+        db::Statement(t, "INSERT INTO SETTORI (SETTORE) VALUES ('LEGALE')").execute();
+        db::Statement(t, "INSERT INTO CLIENTI (IDCLIENTE, CODICECLIENTE, CODICENUMERICO, RAGIONE) "
+                         "VALUES (98765, 'AAA', '01', '!PRIMO CLIENTE IN ORDINE')")
+            .execute();
+        db::Statement(t, "INSERT INTO REFERENTI (IDREFERENTE, IDCLIENTE, NOMINATIVO) VALUES (98765, 98765, 'ELISA')")
+            .execute();
+        t.commit();
+    }
+    db::Dataset &settori = module.dataset("Settori");
+    ASSERT_TRUE(settori.isOpen());
+    EXPECT_TRUE(settori.locate("SETTORE", "LEGALE"));
+
+    db::Dataset &referenti = module.dataset("Referenti");
+    ASSERT_TRUE(referenti.isOpen());
+    db::Dataset &clienti = module.dataset("Clienti");
+    ASSERT_TRUE(clienti.isOpen());
+    ASSERT_EQ(clienti.value("IDCLIENTE").toInt(), 98765);
+    EXPECT_EQ(referenti.value("NOMINATIVO").toString(), "ELISA");
 }
 
 TEST_F(DataModuleTest, MissingDatabaseShowsTheErrorThenTheConnectionMessage)

@@ -738,10 +738,14 @@ TEST_F(JobFlowTest, AnAccountantInvoicesClosedJobCardsAndFollowsTheirDues)
         }
     });
     poll.start();
+    // After the print question, the electronic invoice is offered too.
+    desk.prompter.answerYes();
     invoice->button(QStringLiteral("SalvaDocumento"))->click();
     poll.stop();
     EXPECT_TRUE(asked);
     EXPECT_GT(previewPages, 0);
+    EXPECT_TRUE(desk.prompter.last().text.startsWith(QStringLiteral("Fattura elettronica scritta in ")))
+        << desk.prompter.last().text.toStdString();
     const std::map<QString, db::Value> invoiceKey = {{QStringLiteral("ID"), db::Value(idFattura)}};
     EXPECT_EQ(scalar(*desk.data, "SELECT NUMERO FROM FATTURE WHERE IDFATTURA = :ID", invoiceKey).toInt(), proposal);
     EXPECT_EQ(money(*desk.data, "SELECT TOTALE FROM FATTURE WHERE IDFATTURA = :ID", invoiceKey), total);

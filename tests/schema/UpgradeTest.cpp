@@ -179,6 +179,14 @@ TEST_F(Upgrade, RunsOnlyTheStepsThatAreMissing)
     told.clear();
     EXPECT_TRUE(first.contains(companySchemaUpgradeStatements().at(2)));
     EXPECT_TRUE(first.contains("ALTER TABLE UTENTI ADD PASSWORDHASH VARCHAR(200)"));
+    // The data of the electronic invoice and of the VAT communication.
+    for (const char *added : {"ALTER TABLE CLIENTI ADD CODICEDESTINATARIO VARCHAR(7)", "ALTER TABLE CLIENTI ADD PEC VARCHAR(150)",
+                              "ALTER TABLE CODICIIVA ADD NATURA VARCHAR(4)",
+                              "ALTER TABLE PAGAMENTI ADD MODALITAPAGAMENTO VARCHAR(4)",
+                              "ALTER TABLE PRIVATO ADD REGIMEFISCALE VARCHAR(4)",
+                              "ALTER TABLE PRIVATO ADD CFDICHIARANTE VARCHAR(16)",
+                              "ALTER TABLE PRIVATO ADD CODICECARICA VARCHAR(2)"})
+        EXPECT_TRUE(first.contains(QString::fromLatin1(added))) << added;
     EXPECT_EQ(upgradeDatabase(connection(), tell), QStringList());
     EXPECT_TRUE(told.isEmpty());
 

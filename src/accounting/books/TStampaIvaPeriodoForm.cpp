@@ -5,7 +5,9 @@
 #include "accounting/books/TCorrispettiviForm.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -34,7 +36,15 @@ TStampaIvaPeriodoForm::TStampaIvaPeriodoForm(db::Connection &connection, ui::Pro
     addRow(grid, 2, QStringLiteral("A Data:"), AData);
     Stampa = new QPushButton(QStringLiteral("Stampa"), box);
     Stampa->setObjectName(QStringLiteral("Stampa"));
-    grid->addWidget(Stampa, 3, 1, Qt::AlignLeft);
+    ComunicazioneIva = new QPushButton(QStringLiteral("Comunicazione IVA"), box);
+    ComunicazioneIva->setObjectName(QStringLiteral("ComunicazioneIva"));
+    ComunicazioneIva->setToolTip(QStringLiteral("Comunicazione della liquidazione periodica IVA (file XML) del mese o "
+                                                "del trimestre, con gli stessi importi della dichiarazione stampata"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Stampa);
+    buttons->addWidget(ComunicazioneIva);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 3, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
     body()->addWidget(box);
@@ -45,6 +55,7 @@ TStampaIvaPeriodoForm::TStampaIvaPeriodoForm(db::Connection &connection, ui::Pro
         return dialog.receipts();
     });
     connect(Stampa, &QPushButton::clicked, this, &TStampaIvaPeriodoForm::print);
+    connect(ComunicazioneIva, &QPushButton::clicked, this, &TStampaIvaPeriodoForm::communicate);
     enterMovesToNextField(this);
     QTimer::singleShot(0, DaData, qOverload<>(&QWidget::setFocus));
 }
@@ -53,6 +64,12 @@ void TStampaIvaPeriodoForm::print()
 {
     PreviewOutput output(this);
     m_controller.print(static_cast<VatPrintChoice>(TipoDocumento->currentIndex()), DaData->text(), AData->text(), output);
+}
+
+void TStampaIvaPeriodoForm::communicate()
+{
+    // Offered in the start folder, where the program writes its documents.
+    m_controller.communicate(DaData->text(), AData->text(), QDir::currentPath());
 }
 
 } // namespace versatio::accounting

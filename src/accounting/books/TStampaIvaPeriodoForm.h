@@ -19,10 +19,12 @@ public:
     QComboBox *TipoDocumento;
     QLineEdit *DaData, *AData;
     QPushButton *Stampa;
+    QPushButton *ComunicazioneIva;   // the periodic VAT communication (XML)
     VatPrintController &controller() { return m_controller; }
 
 private:
     void print();
+    void communicate();
 
     ui::Prompter &m_prompter;
     app::WidgetProgress m_progress;

@@ -2,9 +2,14 @@
 
 #include "accounting/books/BooksWork.h"
 #include "accounting/books/PrintOutput.h"
+#include "accounting/books/VatCommunication.h"
+#include "reports/XmlSchema.h"
 #include "db/Transaction.h"
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
+
+#include <QDir>
+#include <QSaveFile>
 
 namespace versatio::accounting {
 
@@ -116,6 +121,66 @@ bool VatPrintController::print(VatPrintChoice choice, const QString &daData, con
         }
         return deliverPrint(output, m_prompter);
     });
+}
+
+QString VatPrintController::communicate(const QString &daData, const QString &aData, const QString &folder)
+{
+    const QString caption = QStringLiteral("Comunicazione IVA");
+    const std::optional<Period> period = readPeriod(daData, aData, m_prompter, m_focus);
+    if (!period)
+        return {};
+    const std::optional<CommunicationPeriod> when = communicationPeriod(*period);
+    if (!when) {
+        m_prompter.error(vatCommunicationProblems(when, {}).first(), caption);
+        if (m_focus)
+            m_focus(QStringLiteral("DaData"));
+        return {};
+    }
+    if (m_askReceipts)
+        if (std::optional<Receipts> typed = m_askReceipts(m_receipts))
+            m_receipts = *typed;
+
+    VatSettlementData data;
+    VatCommunicationSender sender;
+    {
+        db::Transaction tr(m_connection, QStringLiteral("StampaIvaTR"), db::Isolation::ReadCommitted);
+        ui::ProgressScope shown(m_progress, QStringLiteral("Liquidazione IVA del periodo..."));
+        data = readVatSettlement(tr, *period, m_receipts);
+        sender = loadVatCommunicationSender(tr);
+        tr.rollback();
+    }
+    if (data.lines.empty()) {
+        m_prompter.message(QStringLiteral("Nessun documento IVA nel periodo indicato."), QStringLiteral("Attenzione"),
+                           ui::MessageIcon::Information);
+        return {};
+    }
+    const QStringList problems = vatCommunicationProblems(when, sender);
+    if (!problems.isEmpty()) {
+        m_prompter.error(QStringLiteral("La comunicazione non può essere fatta:\n- ") + problems.join(QStringLiteral("\n- ")),
+                         caption);
+        return {};
+    }
+    const QByteArray xml = vatCommunicationXml(*when, sender, communicationFigures(data));
+    const QStringList invalid = reports::schemaProblems(xml, reports::XmlSchema::VatCommunication);
+    if (!invalid.isEmpty()) {
+        m_prompter.detailedMessage(QStringLiteral("La comunicazione non rispetta lo schema ufficiale: nessun file scritto."),
+                                   caption, ui::MessageIcon::Error, invalid.join(QLatin1Char('\n')));
+        return {};
+    }
+    const QString path = m_prompter.saveFileName(QStringLiteral("Salva la comunicazione IVA"),
+                                                 QDir(folder).filePath(vatCommunicationFileName(*when, sender)),
+                                                 QStringLiteral("File XML (*.xml)"));
+    if (path.isEmpty())
+        return {};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+        m_prompter.error(QStringLiteral("Impossibile scrivere il file %1\n%2").arg(QDir::toNativeSeparators(path), file.errorString()),
+                         caption);
+        return {};
+    }
+    m_prompter.information(QStringLiteral("Comunicazione della liquidazione IVA scritta in %1").arg(QDir::toNativeSeparators(path)),
+                           caption);
+    return path;
 }
 
 } // namespace versatio::accounting

@@ -49,6 +49,11 @@ public:
     void setReceiptsDialog(AskReceipts ask) { m_askReceipts = std::move(ask); }
 
     bool print(VatPrintChoice choice, const QString &daData, const QString &aData, PrintOutput &output);
+    // "Comunicazione IVA": the periodic VAT communication of the month or
+    // quarter, made from the same settlement as the print (the receipts
+    // dialog is asked the same way), checked against the official schema and
+    // written where the user chooses. Returns the file written, or nothing.
+    QString communicate(const QString &daData, const QString &aData, const QString &folder);
     // The receipts the last settlement used (kept when the dialog is closed without "OK").
     const Receipts &receipts() const { return m_receipts; }
 

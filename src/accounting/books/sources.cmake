@@ -13,6 +13,7 @@ list(APPEND ACCOUNTING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VatSettlement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VatPrints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VatPrintController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VatCommunication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalancePanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BooksFormKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BooksWork.cpp

@@ -198,6 +198,36 @@ bool ArchivioDocController::mail()
     return true;
 }
 
+bool ArchivioDocController::electronicInvoice()
+{
+    const std::optional<int> id = currentDocument();
+    if (!id)
+        return false;
+    return exportEInvoiceTold(m_data.database(), m_prompter, *id, m_data.startFolder(), m_services.chooseSelfInvoiceType)
+        .written();
+}
+
+bool ArchivioDocController::electronicInvoices(ui::Progress &progress)
+{
+    if (!m_list->isOpen() || m_list->isEmpty() || !m_services.chooseFolder)
+        return false;
+    const QString folder = m_services.chooseFolder(m_data.startFolder());
+    if (folder.isEmpty())
+        return false;
+    // Every listed document, not only the rows fetched so far; the grid
+    // stays on its row.
+    const int current = m_list->currentRow();
+    m_list->fetchAll();
+    std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(m_list->rowCount()));
+    for (int r = 0; r < m_list->rowCount(); ++r)
+        ids.push_back(static_cast<int>(m_list->value(r, QStringLiteral("IDFATTURA")).toInt()));
+    m_list->moveTo(current);
+    const std::vector<EInvoiceExport> done =
+        exportEInvoicesTold(m_data.database(), m_prompter, progress, ids, folder, m_services.chooseSelfInvoiceType);
+    return std::all_of(done.begin(), done.end(), [](const EInvoiceExport &e) { return e.written(); });
+}
+
 bool ArchivioDocController::exportList()
 {
     if (!m_list->isOpen())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoicing/archive/ArchiveSearch.h"
+#include "invoicing/einvoice/EInvoiceActions.h"
 
 #include <QObject>
 #include <QString>
@@ -15,8 +16,9 @@ class Dataset;
 class Transaction;
 } // namespace versatio::db
 namespace versatio::ui {
+class Progress;
 class Prompter;
-}
+} // namespace versatio::ui
 
 namespace versatio::invoicing {
 
@@ -36,6 +38,11 @@ struct ArchiveServices {
     std::function<void(const QString &mode, int idFattura)> print;
     std::function<void(int idFattura)> mail;
     std::function<void(int idFattura, const QString &tipo)> openDocument;
+    // The electronic invoices' choices: the folder for the files of the
+    // whole list (proposed: the start folder; empty: given up), and the type
+    // of a self-invoice.
+    std::function<QString(const QString &proposed)> chooseFolder;
+    ChooseSelfInvoiceType chooseSelfInvoiceType;
 };
 
 // The document archive: the saved documents of one kind by date and
@@ -74,6 +81,14 @@ public:
     // "XLS": the listed documents as "LISTA FATTURE" in an .xlsx file the
     // user names; "Operazione eseguita!" when written.
     bool exportList();
+    // "Fattura Elettronica": the current document's electronic invoice in the
+    // start folder, checked before it is written; the file or the reasons
+    // it was refused are told.
+    bool electronicInvoice();
+    // "Fatture Elettroniche": the electronic invoice of every listed
+    // document into a folder the user chooses, with progress; one summary
+    // at the end with the refused documents and their reasons.
+    bool electronicInvoices(ui::Progress &progress);
 
 private:
     // True when the journal holds entries posted for the document.

@@ -3,6 +3,7 @@
 #include "app/MailHandOff.h"
 #include "app/Pickers.h"
 #include "app/TData.h"
+#include "app/WidgetProgress.h"
 #include "db/Dataset.h"
 #include "invoicing/print/DocumentPrinting.h"
 #include "ui/CurrentRowSync.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,6 +76,10 @@ TArchivioDocForm::TArchivioDocForm(app::TData &dataModule, ui::Prompter &prompte
                          return app::SendMailDialog(to, file, this, subject, text, prompter);
                      });
     };
+    services.chooseFolder = [this](const QString &proposed) {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella delle fatture elettroniche"), proposed);
+    };
+    services.chooseSelfInvoiceType = selfInvoiceTypeDialog(dataModule.database(), this);
     // The archive closes first; the document window then opens on its own.
     if (openDocument)
         services.openDocument = [this, open = std::move(openDocument)](int id, const QString &tipo) {
@@ -231,6 +237,11 @@ QLayout *TArchivioDocForm::buildButtons()
         {"Stampa", [this] { m_controller->print(QStringLiteral("S")); }},
         {"Anteprima", [this] { m_controller->print(QStringLiteral("A")); }},
         {"Mail", [this] { m_controller->mail(); }},
+        {"Fattura Elettronica", [this] { m_controller->electronicInvoice(); }},
+        {"Fatture Elettroniche", [this] {
+             app::WidgetProgress progress(this);
+             m_controller->electronicInvoices(progress);
+         }},
     };
     auto *row = new QHBoxLayout;
     const auto add = [this, row](const Command &c) {

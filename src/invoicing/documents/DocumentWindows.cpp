@@ -5,6 +5,7 @@
 #include "app/TMainForm.h"
 #include "invoicing/archive/ArchiveWindows.h"
 #include "invoicing/documents/TDocumentForm.h"
+#include "invoicing/einvoice/EInvoiceActions.h"
 #include "invoicing/fromjobcards/InvoiceFromJobCards.h"
 #include "invoicing/print/DocumentPrinting.h"
 #include "invoicing/receivables/TScadenzeForm.h"
@@ -15,12 +16,15 @@ namespace versatio::invoicing {
 
 namespace {
 
-// What every document window gets: the print question and the account search.
+// What every document window gets: the print question followed by the
+// electronic invoice's, and the account search.
 DocumentServices documentServices(app::TData &data, ui::Prompter &prompter)
 {
     DocumentServices services;
     services.printQuestion = [&data, &prompter](int idFattura, QWidget *parent) {
         askToPrintSavedDocument(data, prompter, parent, idFattura);
+        offerEInvoice(data.database(), prompter, idFattura, data.startFolder(),
+                      selfInvoiceTypeDialog(data.database(), parent));
     };
     services.chooseAccount = [&data](QWidget *parent) -> std::optional<std::pair<QString, QString>> {
         accounting::TCercaCausaliContiForm search(data.database(), QStringLiteral("Conti"), parent);

@@ -1,5 +1,7 @@
 #include "masterdata/codes/TFormCodeTables.h"
 
+#include "core/ElectronicInvoiceCodes.h"
+
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "masterdata/codes/PaymentTerms.h"
@@ -8,6 +10,7 @@
 #include "ui/FieldBinder.h"
 
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -77,6 +80,18 @@ TUMForm::TUMForm(app::TData &dataModule, ui::Prompter &prompter, QWidget *parent
     form->addRow(QStringLiteral("Descrizione:"), description);
 }
 
+namespace {
+
+// Offers the codes of a fixed list while typing.
+QCompleter *codeCompleter(const QStringList &codes, QWidget *parent)
+{
+    auto *completer = new QCompleter(codes, parent);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    return completer;
+}
+
+} // namespace
+
 TPagamentiForm::TPagamentiForm(app::TData &dataModule, ui::Prompter &prompter, QWidget *parent)
     : ui::FormRegisterWindow(dataModule.dataset(QStringLiteral("Pagamenti")), dataModule.transaction(QStringLiteral("ClientiTR")),
                              prompter, paymentTermsRegisterConfig(prompter), parent)
@@ -96,6 +111,16 @@ TPagamentiForm::TPagamentiForm(app::TData &dataModule, ui::Prompter &prompter, Q
     form->addRow(QStringLiteral("Codice:"), code);
     form->addRow(QStringLiteral("Descrizione:"), description);
     form->addRow(QStringLiteral("Numero Rate:"), installments);
+    // The electronic invoice's method; empty: "MP05" for a bank transfer,
+    // "MP12" for a bank receipt.
+    auto *method = new QLineEdit;
+    method->setObjectName(QStringLiteral("MODALITAPAGAMENTO"));
+    binder().bindText(method, QStringLiteral("MODALITAPAGAMENTO"), ui::FieldFormat::upper(), 4);
+    method->setMaximumWidth(100);
+    method->setCompleter(codeCompleter(paymentMethods(), method));
+    method->setToolTip(QStringLiteral("Modalità di pagamento della fattura elettronica (MP01 contanti, MP05 bonifico, "
+                                      "MP12 RIBA...); se vuota: MP05 con BONIFICO, MP12 con RIBA"));
+    form->addRow(QStringLiteral("Modalità Pagamento:"), method);
 
     Choices riba, bonifico, fineMese, prima;
     auto *grid = new QGridLayout;
@@ -185,6 +210,15 @@ TCodiciIvaForm::TCodiciIvaForm(std::unique_ptr<VatCodeTable> table, app::TData &
     form->addRow(QString(), foreignRow);
     form->addRow(QString(), excluded);
     form->addRow(QString(), taxTypeBox);
+    // Required by the electronic invoice for every code that charges no VAT.
+    auto *nature = new QLineEdit;
+    nature->setObjectName(QStringLiteral("NATURA"));
+    binder().bindText(nature, QStringLiteral("NATURA"), ui::FieldFormat::upper(), 4);
+    nature->setMaximumWidth(100);
+    nature->setCompleter(codeCompleter(vatNatures(), nature));
+    nature->setToolTip(QStringLiteral("Natura dell'operazione senza IVA per la fattura elettronica: N1, N2.1, N2.2, "
+                                      "N3.1 ... N3.6, N4, N5, N6.1 ... N6.9, N7"));
+    form->addRow(QStringLiteral("Natura (IVA 0%):"), nature);
     auto *box = new QVBoxLayout(fieldArea());
     box->setContentsMargins(0, 0, 0, 0);
     box->addLayout(form);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,11 +102,39 @@ QWidget *TImpostazioniForm::buildGeneral()
     m_fields.value(QStringLiteral("CAP"))->setMaximumWidth(80);
     m_fields.value(QStringLiteral("PROV"))->setMaximumWidth(50);
 
+    // The agency's tax regime in its electronic invoices and the person who
+    // signs the periodic VAT communication.
+    auto *fiscal = new QGroupBox(QStringLiteral("Fatturazione elettronica e comunicazioni IVA"), page);
+    fiscal->setObjectName(QStringLiteral("FatturazioneElettronica"));
+    auto *fiscalRow = new QHBoxLayout(fiscal);
+    const struct {
+        const char *column, *label, *tip;
+        int width;
+    } fiscalFields[] = {
+        {"REGIMEFISCALE", "Regime Fiscale:", "RF01 ordinario (predefinito), RF19 forfettario...", 70},
+        {"CFDICHIARANTE", "C.F. Dichiarante:", "Codice fiscale di chi firma la comunicazione IVA, se diverso "
+                                               "dall'agenzia", 170},
+        {"CODICECARICA", "Codice Carica:", "Codice carica del dichiarante (1 rappresentante legale...)", 50},
+    };
+    for (const auto &f : fiscalFields) {
+        QLineEdit *edit = addField(QString::fromLatin1(f.column), Page::Generali, true);
+        edit->setMaximumWidth(f.width);
+        edit->setToolTip(QString::fromUtf8(f.tip));
+        fiscalRow->addWidget(new QLabel(QString::fromUtf8(f.label)));
+        fiscalRow->addWidget(edit);
+        fiscalRow->addSpacing(12);
+    }
+    fiscalRow->addStretch();
+    m_fields.value(QStringLiteral("REGIMEFISCALE"))->setMaxLength(4);
+    m_fields.value(QStringLiteral("CFDICHIARANTE"))->setMaxLength(16);
+    m_fields.value(QStringLiteral("CODICECARICA"))->setMaxLength(2);
+
     auto *groups = new QHBoxLayout;
     groups->addWidget(m_heading);
     groups->addWidget(m_other);
     auto *box = new QVBoxLayout(page);
     box->addLayout(groups);
+    box->addWidget(fiscal);
     box->addStretch();
     box->addWidget(buttonRow(Page::Generali));
     return page;
@@ -188,6 +217,8 @@ void TImpostazioniForm::updateState()
     }
     m_heading->setEnabled(m_controller.groupsEnabled());
     m_other->setEnabled(m_controller.groupsEnabled());
+    if (auto *fiscal = findChild<QGroupBox *>(QStringLiteral("FatturazioneElettronica")))
+        fiscal->setEnabled(m_controller.groupsEnabled());
     for (QGroupBox *group : m_mailGroups)
         group->setEnabled(m_controller.cancelEnabled(Page::Mail));
 }

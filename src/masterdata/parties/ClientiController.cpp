@@ -113,6 +113,9 @@ bool ClientiController::newCustomer()
         c.setSelectSql(newCustomerSelect());
         c.open();
         c.append(); // IDCLIENTE from CLIENTI_GEN at once
+        // The exchange system's code for a customer reached through the
+        // recipient's own channel or PEC; a foreign one gets "XXXXXXX".
+        c.setValue(QStringLiteral("CODICEDESTINATARIO"), QStringLiteral("0000000"));
     } catch (const std::exception &e) {
         m_prompter.error(failureText(e), QStringLiteral("Errore"));
         return false;

@@ -175,6 +175,16 @@ QWidget *TClientiForm::buildCardPage()
     o.text(2, 0, QStringLiteral("Contabilità:"), QStringLiteral("SOTTOCONTO"), false);
     left->addWidget(other);
 
+    auto *einvoice = new QGroupBox(QStringLiteral("Fatturazione Elettronica"));
+    FieldGrid e(*m_binder, einvoice, m_fields);
+    QLineEdit *recipient = e.text(0, 0, QStringLiteral("Codice Destinatario:"), QStringLiteral("CODICEDESTINATARIO"));
+    recipient->setMaxLength(7);
+    recipient->setToolTip(QStringLiteral("7 caratteri (6 per la pubblica amministrazione); \"0000000\" se il cliente "
+                                         "riceve tramite PEC o area riservata, \"XXXXXXX\" per i clienti esteri"));
+    e.text(0, 2, QStringLiteral("PEC:"), QStringLiteral("PEC"), false)->setMaxLength(150);
+    einvoice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    left->addWidget(einvoice);
+
     auto *bank = new QGroupBox(QStringLiteral("Banca"));
     FieldGrid b(*m_binder, bank, m_fields);
     b.text(0, 0, QStringLiteral("Banca:"), QStringLiteral("NOMEBANCA"), true, 3);

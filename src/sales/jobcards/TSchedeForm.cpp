@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -64,6 +66,7 @@ void bindPick(QComboBox *combo, Dataset &ds, const QString &field, const QString
     QObject::connect(&ds, &Dataset::rowChanged, combo, load);
     QObject::connect(&ds, &Dataset::stateChanged, combo, load);
     QObject::connect(&ds, &Dataset::rowsReset, combo, load);
+    load();
     QObject::connect(combo, &QComboBox::activated, combo, [combo, &ds, field] {
         if (ds.isEditing())
             ds.setValue(field, combo->currentText());
@@ -75,12 +78,21 @@ void bindPick(QComboBox *combo, Dataset &ds, const QString &field, const QString
 constexpr int kRowsMeasured = 30;
 
 // The columns as wide as their titles and the rows on screen; a long text
-// (a description) no wider than `widest`.
+// (a description) no wider than `widest`. The texts are measured with the
+// grid's font, not through each cell's delegate (which lays out every cell
+// with all its roles and styles): the same widths for a fraction of the work
+// that each search repeats.
 void fitColumns(QTableView *grid, int widest = 180)
 {
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        grid->resizeColumnToContents(c);
-        grid->setColumnWidth(c, std::min(grid->columnWidth(c) + 8, widest));
+    const QAbstractItemModel *model = grid->model();
+    const QFontMetrics metrics(grid->font());
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const int rows = std::min(model->rowCount(), kRowsMeasured);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int width = grid->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < rows && width < widest; ++r)
+            width = std::max(width, metrics.horizontalAdvance(model->index(r, c).data().toString()) + margin);
+        grid->setColumnWidth(c, std::min(width + 8, widest));
     }
 }
 
@@ -111,7 +123,6 @@ TSchedeForm::TSchedeForm(app::TData &dataModule, ui::Prompter &prompter, QWidget
     m_contacts = std::make_unique<Dataset>(clientiTR, QStringLiteral("ReferentiScheda"));
     m_contacts->setSelectSql(QStringLiteral("SELECT * FROM REFERENTI WHERE IDCLIENTE = :IDCLIENTE ORDER BY NOMINATIVO"));
     m_contacts->setReadOnly(true);
-    m_contacts->setMaster(&m_controller->cards(), {{QStringLiteral("IDCLIENTE"), QStringLiteral("IDCLIENTE")}});
 
     m_controller->setView({[this](Page p) { showPage(p); },
                            [this](const QString &f) {
@@ -119,12 +130,11 @@ TSchedeForm::TSchedeForm(app::TData &dataModule, ui::Prompter &prompter, QWidget
                                    w->setFocus();
                            }});
     m_controller->open(QDate::currentDate().year());
-    m_contacts->open();
 
+    // The window opens on the archive; the card and summary pages come when
+    // first needed (ensureCardPages).
     Pages = new QStackedWidget(this);
     Pages->addWidget(buildArchivePage());
-    Pages->addWidget(buildCardPage());
-    Pages->addWidget(buildSummaryPage());
     body()->addWidget(Pages);
 
     for (Dataset *d : {&m_controller->cards(), &m_controller->elements()}) {
@@ -147,9 +157,34 @@ TSchedeForm::~TSchedeForm()
     m_controller.reset();
 }
 
-QPushButton *TSchedeForm::button(const QString &objectName) const
+// Most openings only search and browse the archive: the card and summary
+// pages, with their hundred bound fields that would follow every row a search
+// moves to, are built the first time they are shown or one of their fields or
+// buttons is asked for.
+void TSchedeForm::ensureCardPages()
 {
+    if (m_cardPagesBuilt)
+        return;
+    m_cardPagesBuilt = true;
+    m_contacts->setMaster(&m_controller->cards(), {{QStringLiteral("IDCLIENTE"), QStringLiteral("IDCLIENTE")}});
+    m_contacts->open();
+    Pages->addWidget(buildCardPage());
+    Pages->addWidget(buildSummaryPage());
+    updateState();
+}
+
+QPushButton *TSchedeForm::button(const QString &objectName)
+{
+    if (!m_buttons.contains(objectName))
+        ensureCardPages();
     return m_buttons.value(objectName);
+}
+
+QWidget *TSchedeForm::field(const QString &name)
+{
+    if (!m_fields.contains(name))
+        ensureCardPages();
+    return m_fields.value(name);
 }
 
 QPushButton *TSchedeForm::addButton(QWidget *parent, const QString &caption, const QString &objectName)
@@ -325,6 +360,13 @@ QWidget *TSchedeForm::buildArchivePage()
     fitColumns(m_grid);
     // Each search brings other rows: the columns follow them before they are painted.
     connect(&m_controller->cards(), &Dataset::rowsReset, m_grid, [grid = m_grid] { fitColumns(grid); });
+    // So does a card saved among the first rows (one added to an empty or short
+    // list, or edited), once written: not at each field typed, nor for rows
+    // fetched further down as the user scrolls.
+    connect(&m_controller->cards(), &Dataset::rowChanged, m_grid, [this](int row) {
+        if (row < kRowsMeasured && !m_controller->cards().isEditing())
+            fitColumns(m_grid);
+    });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { showPage(Page::Card); });
     v->addWidget(m_grid, 1);
 
@@ -446,6 +488,7 @@ QWidget *TSchedeForm::buildCardPage()
     put(QStringLiteral("Project Manager:"), pm, 0);
     put(QStringLiteral("Contatto PM:"), text(*m_cardBinder, QStringLiteral("CONTATTOPM")), 1);
     auto *contact = new ui::LookupComboBox(header);
+    contact->setObjectName(QStringLiteral("IDREFERENTE"));
     contact->setLookup(m_contacts.get(), QStringLiteral("NOMINATIVO"), QStringLiteral("IDREFERENTE"));
     m_cardBinder->bindLookup(contact, QStringLiteral("IDREFERENTE"));
     put(QStringLiteral("Contatto:"), contact, 2);
@@ -486,6 +529,7 @@ QWidget *TSchedeForm::buildCardPage()
         connect(&cards, signal, this, refreshLabels);
     connect(&cards, &Dataset::fieldChanged, this, refreshLabels);
     connect(&cards, &Dataset::rowsReset, this, refreshLabels);
+    refreshLabels();   // the page may come after the card was chosen
 
     auto *work = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -717,7 +761,13 @@ QWidget *TSchedeForm::buildSummaryPage()
 {
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    m_summaryTitle = new QLabel(QStringLiteral(" RIEPILOGO CONTI - "), page);
+    const Dataset &cards = m_controller->cards();
+    m_summaryTitle = new QLabel(QStringLiteral(" RIEPILOGO CONTI - ")
+                                    + (cards.isOpen() && cards.currentRow() >= 0
+                                           ? cards.value(QStringLiteral("NUMEROORDINECAL")).toString()
+                                           : QString()),
+                                page);
+    m_summaryTitle->setObjectName(QStringLiteral("TitoloRiepilogo"));
     m_summaryTitle->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: navy;"));
     v->addWidget(m_summaryTitle);
     auto *boxes = new QHBoxLayout;
@@ -804,11 +854,11 @@ QWidget *TSchedeForm::buildSummaryPage()
 bool TSchedeForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == field(QStringLiteral("ARROTONDAMENTO"))) {
+        if (watched == m_fields.value(QStringLiteral("ARROTONDAMENTO"))) {
             m_controller->changeAmount(QStringLiteral("A"));
             return true;
         }
-        if (watched == field(QStringLiteral("SCONTO"))) {
+        if (watched == m_fields.value(QStringLiteral("SCONTO"))) {
             m_controller->changeAmount(QStringLiteral("S"));
             return true;
         }
@@ -820,6 +870,8 @@ bool TSchedeForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSchedeForm::showPage(Page page)
 {
+    if (page != Page::Archive)
+        ensureCardPages();
     Pages->setCurrentIndex(page == Page::Archive ? 0 : page == Page::Card ? 1 : 2);
 }
 
@@ -830,18 +882,24 @@ void TSchedeForm::updateState()
     Dataset &cards = m_controller->cards();
     const bool hasCard = cards.isOpen() && cards.currentRow() >= 0;
     const bool hasElements = m_controller->elements().isOpen() && m_controller->elements().rowCount() > 0;
-    for (const char *name : {"Nuovo", "Modifica", "Elimina", "ArchivioNuovo", "ArchivioModifica", "ArchivioElimina",
-                             "Archivio", "Cerca", "Visualizza"})
-        button(QString::fromLatin1(name))->setVisible(!editing);
-    for (const char *name : {"Salva", "Annulla"})
-        button(QString::fromLatin1(name))->setVisible(editing);
-    for (const char *name : {"Modifica", "Elimina", "ArchivioModifica", "ArchivioElimina", "Visualizza"})
-        button(QString::fromLatin1(name))->setEnabled(hasCard);
-    for (const char *name : {"CaricaTariffaT", "CaricaTariffaG", "CaricaListino", "Add"})
-        button(QString::fromLatin1(name))->setEnabled(editing);
-    button(QStringLiteral("FatturaRicerca"))
+    // The buttons of the pages built so far (the card pages may not be yet).
+    auto each = [this](std::initializer_list<const char *> names, const std::function<void(QPushButton *)> &set) {
+        for (const char *name : names)
+            if (QPushButton *b = m_buttons.value(QString::fromLatin1(name)))
+                set(b);
+    };
+    each({"Nuovo", "Modifica", "Elimina", "ArchivioNuovo", "ArchivioModifica", "ArchivioElimina", "Archivio", "Cerca",
+          "Visualizza"},
+         [editing](QPushButton *b) { b->setVisible(!editing); });
+    each({"Salva", "Annulla"}, [editing](QPushButton *b) { b->setVisible(editing); });
+    each({"Modifica", "Elimina", "ArchivioModifica", "ArchivioElimina", "Visualizza"},
+         [hasCard](QPushButton *b) { b->setEnabled(hasCard); });
+    each({"CaricaTariffaT", "CaricaTariffaG", "CaricaListino", "Add"}, [editing](QPushButton *b) { b->setEnabled(editing); });
+    m_buttons.value(QStringLiteral("FatturaRicerca"))
         ->setEnabled(m_invoiceSearch && !editing && hasCard
                      && cards.value(QStringLiteral("STATO")).toString() == QLatin1String("CHIUSO"));
+    if (!m_cardPagesBuilt)
+        return;
     m_elements->setEnabled(!editing);
     m_elementTabs->setEnabled(hasElements && !inserting);
     for (QTableView *grid : {m_tte, m_tge})

@@ -53,11 +53,14 @@ protected:
 public:
 
     QStackedWidget *Pages = nullptr;
-    QPushButton *button(const QString &objectName) const;
-    QWidget *field(const QString &name) const { return m_fields.value(name); }
+    // A button or bound field of the window (building the card pages when
+    // it is one of theirs).
+    QPushButton *button(const QString &objectName);
+    QWidget *field(const QString &name);
 
 private:
     QWidget *buildArchivePage();
+    void ensureCardPages();
     QWidget *buildCardPage();
     QWidget *buildSummaryPage();
     QWidget *buildElementPages();
@@ -100,6 +103,7 @@ private:
     QLabel *m_summaryTitle = nullptr;
 
     std::function<void()> m_invoiceSearch;
+    bool m_cardPagesBuilt = false;
 
     // The contacts of the card's customer, for its drop-down.
     std::unique_ptr<db::Dataset> m_contacts;

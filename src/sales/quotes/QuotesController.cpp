@@ -4,13 +4,13 @@
 #include "core/Dates.h"
 #include "db/DatabaseError.h"
 #include "db/Dataset.h"
-#include "db/KeyedLookup.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/Spreadsheet.h"
 #include "sales/YearNumbering.h"
 #include "sales/quotes/QuoteDataRules.h"
+#include "sales/quotes/QuoteRules.h"
 #include "sales/quotes/QuoteTexts.h"
 #include "ui/Prompter.h"
 
@@ -107,18 +107,22 @@ bool QuotesController::search(const QuoteSearch &c)
         }
     }
     db::Dataset &h = header();
+    m_listCondition.clear();
+    m_listParams.clear();
     if (c.listaCompleta || !condition.isEmpty()) {
-        QString sql = QStringLiteral("SELECT * FROM PREVENTIVI WHERE ");
+        QString where;
         if (!condition.isEmpty())
-            sql += condition.left(condition.size() - 5) + QStringLiteral(" AND ");
+            where = condition.left(condition.size() - 5) + QStringLiteral(" AND ");
         // The year as a range of days, which the date index serves.
-        sql += QStringLiteral("DATAPREV >= :PRIMO AND DATAPREV < :PROSSIMO") + kOrder;
-        h.setSelectSql(sql);
+        where += QStringLiteral("DATAPREV >= :PRIMO AND DATAPREV < :PROSSIMO");
+        const YearRange year = yearRange(c.anno);
+        params.insert(QStringLiteral("PRIMO"), year.first);
+        params.insert(QStringLiteral("PROSSIMO"), year.next);
+        h.setSelectSql(QStringLiteral("SELECT * FROM PREVENTIVI WHERE ") + where + kOrder);
         for (auto it = params.begin(); it != params.end(); ++it)
             h.setParam(it.key(), it.value());
-        const YearRange year = yearRange(c.anno);
-        h.setParam(QStringLiteral("PRIMO"), year.first);
-        h.setParam(QStringLiteral("PROSSIMO"), year.next);
+        m_listCondition = where;
+        m_listParams = params;
     } else {
         h.setSelectSql(kEmptySelect);  // nothing ticked: the list stays empty
     }
@@ -126,6 +130,7 @@ bool QuotesController::search(const QuoteSearch &c)
         h.open();
     } catch (const std::exception &e) {
         m_prompter.message(messageOf(e));
+        m_listCondition.clear();
         h.setSelectSql(kEmptySelect);
         h.open();
         return false;
@@ -450,56 +455,8 @@ bool QuotesController::sendQuote(const PdfWriter &writePdf, const MailHandOff &h
                    h.value(QStringLiteral("OGGETTO")).toString(), body);
 }
 
-QHash<std::int64_t, QString> QuotesController::orderNumbersOfListedQuotes() const
+reports::SheetTable QuotesController::listTable() const
 {
-    db::Dataset &h = header();
-    QHash<std::int64_t, QString> orders;
-    QDate from, to;
-    QList<std::int64_t> linked;
-    for (int r = 0; r < h.rowCount(); ++r) {
-        const Value scheda = h.value(r, QStringLiteral("IDSCHEDA"));
-        if (scheda.isNull())
-            continue;
-        linked << scheda.toInt();
-        const QDate d = h.value(r, QStringLiteral("DATAPREV")).toDate();
-        if (d.isValid()) {
-            from = from.isValid() ? std::min(from, d) : d;
-            to = to.isValid() ? std::max(to, d) : d;
-        }
-    }
-    if (linked.isEmpty())
-        return orders;
-    // The listed quotes lie within their dates (a year at most): their cards
-    // come through a join on those quotes, never a walk over every card.
-    if (from.isValid()) {
-        db::Statement q(h.transaction(), QStringLiteral("SELECT P.IDSCHEDA, S.NUMEROORDINE FROM PREVENTIVI P "
-                                                        "JOIN SCHEDE S ON S.IDSCHEDA = P.IDSCHEDA "
-                                                        "WHERE P.DATAPREV >= :DAL AND P.DATAPREV <= :AL"));
-        q.bind(QStringLiteral("DAL"), from).bind(QStringLiteral("AL"), to);
-        q.execute();
-        while (q.next())
-            orders.insert(q.value(0).toInt(), q.value(1).toString());
-    }
-    // A quote without a date (never made by this program) is read by its card's key.
-    std::vector<Value> missing;
-    for (const std::int64_t id : std::as_const(linked))
-        if (!orders.contains(id))
-            missing.emplace_back(id);
-    if (missing.empty())
-        return orders;
-    db::KeyedLookup cards(h.transaction(), QStringLiteral("SCHEDE"), QStringLiteral("IDSCHEDA"),
-                          {QStringLiteral("NUMEROORDINE")}, static_cast<int>(missing.size()));
-    cards.load(missing);
-    for (const Value &id : missing)
-        orders.insert(id.toInt(), cards.value(id, QStringLiteral("NUMEROORDINE")).toString());
-    return orders;
-}
-
-bool QuotesController::exportList(const QString &path)
-{
-    db::Dataset &h = header();
-    if (path.isEmpty() || !h.isOpen())
-        return false;
     reports::SheetTable t;
     t.title = QStringLiteral("LISTA PREVENTIVI");
     t.columns = {{QStringLiteral("Cod. Preventivo")},
@@ -509,24 +466,52 @@ bool QuotesController::exportList(const QString &path)
                  {QStringLiteral("Data Prev."), reports::ColumnKind::Date, QStringLiteral("mm.dd.yyyy")},
                  {QStringLiteral("Data Accettazione"), reports::ColumnKind::Date, QStringLiteral("mm.dd.yyyy")},
                  {QStringLiteral("Creatore")}};
-    h.fetchAll();
-    const QHash<std::int64_t, QString> orders = orderNumbersOfListedQuotes();
+    if (m_listCondition.isEmpty())
+        return t;
+    // The listed quotes read again by the search's own condition, with only
+    // the exported columns, and their cards' order numbers through a join on
+    // those rows (never a walk over every card, nor every column of a year's
+    // quotes). All the rows are wanted, so they are sorted once they are read
+    // by the date index: walking the list's order index ("|| ''" keeps the
+    // engine from it) would visit them in the order of every quote of every year.
+    db::Statement q(header().transaction(),
+                    QStringLiteral("SELECT P.SIGLACREATORE, P.IDCLIENTE, P.CODICENUMERICO, P.PROGRESSIVO, "
+                                   "S.NUMEROORDINE, P.TOTALE, P.STATO, P.DATAPREV, P.DATAACCETTAZIONE, P.CREATORE "
+                                   "FROM (SELECT SIGLACREATORE, IDCLIENTE, CODICECLIENTE, CODICENUMERICO, "
+                                   "TIPOPREVENTIVO, PROGRESSIVO, TOTALE, STATO, DATAPREV, DATAACCETTAZIONE, "
+                                   "CREATORE, IDSCHEDA FROM PREVENTIVI WHERE ")
+                        + m_listCondition
+                        + QStringLiteral(") P LEFT JOIN SCHEDE S ON S.IDSCHEDA = P.IDSCHEDA ORDER BY "
+                                         "P.CODICECLIENTE || '', P.CODICENUMERICO, P.TIPOPREVENTIVO, P.PROGRESSIVO"));
+    for (auto it = m_listParams.begin(); it != m_listParams.end(); ++it)
+        q.bind(it.key(), it.value());
+    auto optionalInt = [](const Value &v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toInt()); };
     auto date = [](const Value &v) -> reports::SheetValue {
         if (v.isNull())
             return std::monostate{};
         return v.toDate();
     };
-    for (int r = 0; r < h.rowCount(); ++r) {
-        const Value scheda = h.value(r, QStringLiteral("IDSCHEDA"));
-        t.rows.push_back({h.value(r, QStringLiteral("CODICEPREVCALC")).toString(),
-                          scheda.isNull() ? QString() : orders.value(scheda.toInt()),
-                          h.value(r, QStringLiteral("TOTALE")).toMoney().roundedToCents(),
-                          h.value(r, QStringLiteral("STATO")).toString(), date(h.value(r, QStringLiteral("DATAPREV"))),
-                          date(h.value(r, QStringLiteral("DATAACCETTAZIONE"))),
-                          h.value(r, QStringLiteral("CREATORE")).toString()});
-    }
+    q.execute();
+    while (q.next())
+        t.rows.push_back({QuoteRules::quoteCode(q.value(0).toString(), optionalInt(q.value(1)), q.value(2).toString(),
+                                                optionalInt(q.value(3))),
+                          q.value(4).toString(), q.value(5).toMoney().roundedToCents(), q.value(6).toString(),
+                          date(q.value(7)), date(q.value(8)), q.value(9).toString()});
+    return t;
+}
+
+bool QuotesController::exportList(const QString &path)
+{
+    if (path.isEmpty() || !header().isOpen())
+        return false;
     QString error;
-    if (!reports::SpreadsheetExport::write(t, path, &error)) {
+    bool written = false;
+    try {
+        written = reports::SpreadsheetExport::write(listTable(), path, &error);
+    } catch (const std::exception &e) {
+        error = messageOf(e);
+    }
+    if (!written) {
         m_prompter.error(error, QStringLiteral("Errore"));
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Value.h"
+#include "reports/Spreadsheet.h"
 #include "sales/quotes/SmtpMail.h"
 
 #include <QDate>
@@ -103,11 +105,12 @@ public:
 
     // The result list as a spreadsheet.
     bool exportList(const QString &path);
+    // The rows the export writes: the quotes of the last search, with the
+    // order number of each one's job card.
+    reports::SheetTable listTable() const;
 
 private:
     QString companyText(const QString &field) const;
-    // IDSCHEDA -> NUMEROORDINE of the job cards linked to the listed quotes.
-    QHash<std::int64_t, QString> orderNumbersOfListedQuotes() const;
 
     app::TData &m_data;
     ui::Prompter &m_prompter;
@@ -115,6 +118,9 @@ private:
     QuoteDataRules &m_rules;
     std::unique_ptr<db::Dataset> m_contacts;
     MailSender m_mailSender;
+    // The condition and parameters of the last search (empty: no list).
+    QString m_listCondition;
+    QHash<QString, db::Value> m_listParams;
 };
 
 } // namespace versatio::sales

@@ -20,12 +20,17 @@
 #include "app/TMainForm.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "core/Format.h"
 #include "reports/Output.h"
+#include "reports/XmlSchema.h"
 #include "support/DatabaseTest.h"
 
 #include <QDir>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <map>
@@ -206,4 +211,73 @@ TEST_F(BooksFlowTest, AQuarterPrintedAndTheYearClosedOnTheDemoBooks)
         EXPECT_EQ(t.dare, t.avere) << year;
     }
     tr.rollback();
+}
+
+// The quarter's VAT communication on the demo books: the same figures as the
+// printed settlement, with the previous period's credit typed in the receipts
+// dialog, in a file the official schema accepts.
+TEST_F(BooksFlowTest, TheQuarterCommunicationCarriesThePrintedSettlement)
+{
+    app::LoginController login(data->dataset(QStringLiteral("Utenti")), prompter);
+    app::TMainForm main(QStringLiteral("1.0"), login);
+    registerBooksWindows(main, *data, prompter);
+    ASSERT_TRUE(main.openAccountingWindow(QStringLiteral("Stampa Registri IVA")));
+    auto *vat = qobject_cast<TStampaIvaPeriodoForm *>(main.currentAccountingWindow());
+    ASSERT_TRUE(vat);
+    ASSERT_TRUE(vat->findChild<QPushButton *>(QStringLiteral("ComunicazioneIva")));
+    Receipts typed;
+    typed.previousSide = VatSide::Credit;
+    typed.previous = Money::parse("150,00");
+    vat->controller().setReceiptsDialog([typed](const Receipts &) { return std::optional<Receipts>(typed); });
+
+    DocumentOutput printed;
+    ASSERT_TRUE(vat->controller().print(VatPrintChoice::Dichiarazione, "01/01/25", "31/03/25", printed));
+    VatSettlementData settlement;
+    {
+        db::Transaction tr(data->database(), QStringLiteral("R"), db::Isolation::ReadCommitted);
+        settlement = readVatSettlement(tr, {QDate(2025, 1, 1), QDate(2025, 3, 31)}, typed);
+    }
+    ASSERT_TRUE(printed.document().pages.back().contains(formatAmount(settlement.result.finalAmount)));
+
+    const QString folder = testsupport::testFolder() + QStringLiteral("/communication");
+    QDir().mkpath(folder);
+    const QString chosen = folder + QStringLiteral("/comunicazione.xml");
+    prompter.answerFile(chosen);
+    // "Comunicazione IVA" in the window, on the dates typed there.
+    vat->DaData->setText(QStringLiteral("01/01/25"));
+    vat->AData->setText(QStringLiteral("31/03/25"));
+    vat->ComunicazioneIva->click();
+    EXPECT_EQ(prompter.last().text, QStringLiteral("Comunicazione della liquidazione IVA scritta in %1")
+                                        .arg(QDir::toNativeSeparators(chosen)));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_EQ(reports::schemaProblems(xml, reports::XmlSchema::VatCommunication), QStringList());
+    if (const QString keep = qEnvironmentVariable("VERSATIO_SCREENSHOTS"); !keep.isEmpty())
+        QFile::copy(chosen, keep + QStringLiteral("/comunicazione-iva.xml"));
+    const auto value = [&xml](const char *element) {
+        return QRegularExpression(QStringLiteral("<iv:%1>([^<]*)</iv:%1>").arg(QString::fromLatin1(element)))
+            .match(QString::fromUtf8(xml))
+            .captured(1);
+    };
+    const auto comma = [](Money m) { return formatMoney(m, "0.00"); };
+    EXPECT_EQ(value("Trimestre"), QStringLiteral("1"));
+    EXPECT_EQ(value("IvaEsigibile"), comma(settlement.result.sales));
+    EXPECT_EQ(value("IvaDetratta"), comma(settlement.result.purchases));
+    EXPECT_EQ(value(settlement.result.balanceSide == VatSide::Credit ? "IvaCredito" : "IvaDovuta"),
+              comma(settlement.result.balanceAmount));
+    EXPECT_EQ(value("CreditoPeriodoPrecedente"), QStringLiteral("150,00"));
+    EXPECT_EQ(value(settlement.result.finalSide == VatSide::Credit ? "ImportoACredito" : "ImportoDaVersare"),
+              comma(settlement.result.finalAmount));
+    Money sales, purchases;
+    for (const SettlementLine &l : settlement.lines)
+        if (l.differita != QLatin1String("P"))
+            (l.tipoRegistro == QLatin1String("V") ? sales : purchases) += l.imponibile;
+    EXPECT_EQ(value("TotaleOperazioniAttive"), comma(sales));
+    EXPECT_EQ(value("TotaleOperazioniPassive"), comma(purchases));
+
+    // A period that is neither a month nor a quarter is refused before anything is read.
+    EXPECT_EQ(vat->controller().communicate("01/01/25", "15/03/25", folder), QString());
+    EXPECT_EQ(prompter.last().text, QStringLiteral("Il periodo deve essere un mese o un trimestre solare (per esempio "
+                                                   "dal 01/01/2024 al 31/03/2024)"));
 }

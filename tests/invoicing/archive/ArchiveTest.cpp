@@ -4,10 +4,12 @@
 #include "invoicing/archive/DocumentListSheet.h"
 #include "invoicing/print/DocumentPrinting.h"
 #include "support/DatabaseTest.h"
+#include "ui/Progress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -378,3 +380,75 @@ TEST_F(ArchiveControllerTest, TheListGoesToASpreadsheet)
 }
 
 } // namespace
+
+// "Fattura Elettronica" and "Fatture Elettroniche": the current document's
+// file in the start folder, the whole list into a chosen folder; documents
+// whose data are incomplete are refused with their reasons and leave no file.
+TEST_F(ArchiveControllerTest, ElectronicInvoicesOfTheCurrentDocumentAndOfTheList)
+{
+    QTemporaryDir folder;
+    QString proposed;
+    int selfInvoicesAsked = 0;
+    ArchiveServices services;
+    services.chooseFolder = [&](const QString &p) {
+        proposed = p;
+        return folder.path();
+    };
+    services.chooseSelfInvoiceType = [&](const EInvoiceExport &) -> std::optional<SelfInvoiceChoice> {
+        ++selfInvoicesAsked;
+        return SelfInvoiceChoice{QStringLiteral("TD27"), std::nullopt};
+    };
+    archive = std::make_unique<ArchivioDocController>(data(), prompter, ArchiveView{}, services);
+
+    // Invoice 2 of BIANCHI made complete: the agency's and the customer's data, a line, the VAT code.
+    exec("UPDATE PRIVATO SET PIVA = '01234567897', INDIRIZZO = 'Via dei Traduttori 12', CAP = '40121', "
+         "CITTA = 'Bologna', PROV = 'BO'");
+    exec("UPDATE FATTURE SET PIVA = '09876543217', INDIRIZZO = 'Via Emilia 5', CAP = '41121', CITTA = 'Modena', "
+         "CODICEIVA = '22', ALIQUOTAIVA = 22, ISIMPONIBILE = 'S', CODICEPAGAMENTO = 'BB30' WHERE IDFATTURA = 2");
+    exec("INSERT INTO FATPROD (IDFATTURA, LINEA, NOMEP, PREZZO, QTI, PERCSCONTO, PREZZOXQTI, SCONTO, PREZZONETTO) "
+         "VALUES (2, 0, 'Traduzione', 500, 1, 0, 500, 0, 500)");
+    ASSERT_TRUE(archive->search({}));
+    ASSERT_TRUE(archive->list().locate("IDFATTURA", 2));
+    EXPECT_TRUE(archive->electronicInvoice());
+    const QString written = QDir(data().startFolder()).filePath(QStringLiteral("IT01234567897_00001.xml"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("Fattura elettronica scritta in %1").arg(QDir::toNativeSeparators(written)));
+    EXPECT_TRUE(QFile::exists(written));
+    QFile::remove(written);
+
+    // Invoice 3 lacks the customer's VAT number and its lines: told, no file.
+    ASSERT_TRUE(archive->list().locate("IDFATTURA", 3));
+    EXPECT_FALSE(archive->electronicInvoice());
+    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("La fattura elettronica non è stata creata:\n")));
+    EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("- Il documento non ha righe")));
+
+    // The whole list: one file, the others refused under "Dettagli".
+    ASSERT_TRUE(archive->search({}));
+    ASSERT_TRUE(archive->list().locate("IDFATTURA", 3));
+    ui::NoProgress progress;
+    EXPECT_FALSE(archive->electronicInvoices(progress));
+    EXPECT_EQ(proposed, data().startFolder());
+    EXPECT_EQ(archive->list().value(QStringLiteral("IDFATTURA")).toInt(), 3);   // the grid stays on its row
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.xml")});
+    EXPECT_EQ(files, QStringList{QStringLiteral("IT01234567897_00002.xml")});
+    EXPECT_EQ(prompter.last().text, QStringLiteral("Fatture elettroniche scritte in %1: 1.\nDocumenti rifiutati: %2 "
+                                                   "(vedere i dettagli).")
+                                        .arg(QDir::toNativeSeparators(folder.path()))
+                                        .arg(archive->list().rowCount() - 1));
+    EXPECT_TRUE(prompter.last().details.contains(QStringLiteral("Fattura n. 3 del 03/02/2026 (ROSSI SPA)")));
+
+    // A self-invoice asks its document type first.
+    ArchiveCriteria selfInvoices;
+    selfInvoices.tipo = QStringLiteral("U");
+    ASSERT_TRUE(archive->search(selfInvoices));
+    archive->electronicInvoice();
+    EXPECT_EQ(selfInvoicesAsked, 1);
+
+    // No folder chosen: nothing is done.
+    services.chooseFolder = [](const QString &) { return QString(); };
+    archive = std::make_unique<ArchivioDocController>(data(), prompter, ArchiveView{}, services);
+    ASSERT_TRUE(archive->search({}));
+    prompter.clear();
+    EXPECT_FALSE(archive->electronicInvoices(progress));
+    EXPECT_TRUE(prompter.empty());
+}

@@ -167,6 +167,43 @@ TEST_F(TArchivioDocFormTest, ModificaClosesTheArchiveAndOpensTheInvoice)
     prompter.answerYes();   // the document opened for editing is left unsaved
     qobject_cast<QMdiSubWindow *>(invoice->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A self-invoice opens the self-invoice window, a credit note the credit note window.
+    for (const auto &[item, id, kind, tipo] : {std::tuple{"AUTOFATTURA", 5, "Autofattura", "U"},
+                                                std::tuple{"NOTA DI ACCREDITO", 6, "NotaAccredito", "N"}}) {
+        SCOPED_TRACE(kind);
+        main.command("Archivio Documenti")->trigger();
+        archive = qobject_cast<TArchivioDocForm *>(main.documentWindow("ArchivioDocumenti"));
+        ASSERT_TRUE(archive);
+        archive->cbTipoFatture()->setCurrentText(QString::fromLatin1(item));
+        archive->button("Cerca")->click();
+        ASSERT_EQ(archive->controller().currentDocument(), std::optional<int>(id));
+        archive->button("Modifica")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(main.documentWindow("ArchivioDocumenti"));
+        auto *window = qobject_cast<TDocumentForm *>(main.documentWindow(QString::fromLatin1(kind)));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->controller().header().value("IDFATTURA").toInt(), id);
+        EXPECT_EQ(window->controller().kind().tipo, QString::fromLatin1(tipo));
+        prompter.answerYes();
+        qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
+
+TEST_F(TArchivioDocFormTest, FatturaElettronicaActsOnTheRowChosenInTheGrid)
+{
+    auto form = openArchive();
+    ASSERT_TRUE(form->button("Fattura Elettronica"));
+    ASSERT_TRUE(form->button("Fatture Elettroniche"));
+    QTableView *grid = form->grid();
+    grid->setCurrentIndex(grid->model()->index(2, 4));   // invoice 1 of ROSSI
+    form->button("Fattura Elettronica")->click();
+    // The fixture's agency has no VAT number: refused, with the document's own reasons.
+    EXPECT_EQ(prompter.last().icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(prompter.last().text.startsWith("La fattura elettronica non è stata creata:\n"));
+    EXPECT_TRUE(prompter.last().text.contains("- Manca la partita IVA dell'agenzia (Impostazioni)"));
+    EXPECT_FALSE(prompter.last().text.contains("- Il documento non ha righe"));   // invoice 1 has its two lines
+}

@@ -241,3 +241,32 @@ TEST_F(FormCodeTablesTest, VatCodePrintTakesEveryRowOfTheList)
 }
 
 } // namespace
+
+// The electronic invoice's codes typed in the two windows that hold them.
+TEST_F(FormCodeTablesTest, NatureAndPaymentMethodAreTypedInTheirWindows)
+{
+    ScriptedPrompter p;
+    {
+        TCodiciIvaForm form(data(), p);
+        showActive(&form);
+        Dataset &codes = form.controller().dataset();
+        ASSERT_TRUE(codes.locate("CODICEIVA", "22"));
+        ASSERT_TRUE(form.controller().modify());
+        auto *nature = form.findChild<QLineEdit *>("NATURA");
+        ASSERT_NE(nature, nullptr);
+        nature->setFocus();
+        QTest::keyClicks(nature, "n2.1x");   // upper case, four characters at most
+        form.button(ui::FormRegisterWindow::Save)->click();
+        EXPECT_EQ(committed("CODICIIVA", "CODICEIVA = '22' AND NATURA = 'N2.1'"), 1);
+    }
+    TPagamentiForm form(data(), p);
+    showActive(&form);
+    form.button(ui::FormRegisterWindow::New)->click();
+    QTest::keyClicks(QApplication::focusWidget(), "contanti");
+    auto *method = form.findChild<QLineEdit *>("MODALITAPAGAMENTO");
+    ASSERT_NE(method, nullptr);
+    method->setFocus();
+    QTest::keyClicks(method, "mp01");
+    form.button(ui::FormRegisterWindow::Save)->click();
+    EXPECT_EQ(committed("PAGAMENTI", "CODICEPAGAMENTO = 'CONTANTI' AND MODALITAPAGAMENTO = 'MP01'"), 1);
+}

@@ -121,6 +121,8 @@ TEST_F(CustomersTest, NewCustomerGetsItsCodeAndExactlyOneSubAccountAnEditNone)
     const QString code = controller->clienti().value(QStringLiteral("SOTTOCONTO")).toString();
     EXPECT_EQ(code, subAccountCode(QStringLiteral("Alfa Beta S.r.l."), id));
     EXPECT_EQ(committed("CLIENTI", QStringLiteral("IDCLIENTE = %1 AND SOTTOCONTO = '%2'").arg(id).arg(code)), 1);
+    // Reached by the exchange system through its own channel until a code is typed.
+    EXPECT_EQ(committed("CLIENTI", QStringLiteral("IDCLIENTE = %1 AND CODICEDESTINATARIO = '0000000'").arg(id)), 1);
     EXPECT_EQ(committed("SOTTOCONTI", QStringLiteral("NUMEROSOTTOCONTO = '%1'").arg(code)), 1);
     EXPECT_EQ(committedText(QStringLiteral("SELECT NUMEROCONTO || '/' || DESCRIZIONE || '/' || BILANCIO FROM "
                                            "SOTTOCONTI WHERE NUMEROSOTTOCONTO = '%1'").arg(code)),

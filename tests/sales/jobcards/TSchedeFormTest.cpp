@@ -4,6 +4,8 @@
 #include "sales/jobcards/TSchedeForm.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -110,15 +112,17 @@ TEST_F(TSchedeFormTest, ListColumnsFitTheirTitlesAndRows)
     auto *grid = form.findChild<QTableView *>("GrigliaSchede");
     ASSERT_NE(grid, nullptr);
     const QFontMetrics cell(grid->font());
-    auto expectFitting = [&] {
-        ASSERT_EQ(grid->model()->rowCount(), 1);
+    auto expectFitting = [&](int rows = 1) {
+        ASSERT_EQ(grid->model()->rowCount(), rows);
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-            const QString text = grid->model()->index(0, c).data().toString();
             EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << title.toStdString();
-            // A long text within 180 pixels, the rest whole.
-            EXPECT_GE(grid->columnWidth(c), std::min(cell.horizontalAdvance(text) + 1, 180))
-                << title.toStdString() << ": " << text.toStdString();
+            for (int r = 0; r < rows; ++r) {
+                const QString text = grid->model()->index(r, c).data().toString();
+                // A long text within 180 pixels, the rest whole.
+                EXPECT_GE(grid->columnWidth(c), std::min(cell.horizontalAdvance(text) + 1, 180))
+                    << title.toStdString() << ": " << text.toStdString();
+            }
         }
     };
     expectFitting();
@@ -132,6 +136,60 @@ TEST_F(TSchedeFormTest, ListColumnsFitTheirTitlesAndRows)
     ASSERT_TRUE(form.controller().search(all));
     expectFitting();
     EXPECT_GT(grid->columnWidth(1), before);
+
+    // A card added to an empty list: the columns follow it as well.
+    all.year = QDate::currentDate().year() + 1;
+    ASSERT_TRUE(form.controller().search(all));
+    expectFitting(0);
+    form.controller().newCard();
+    form.controller().cards().setValue(QStringLiteral("IDCLIENTE"), 42);
+    form.controller().cards().setValue(QStringLiteral("DATAINIZIO"), QDate(all.year, 1, 7));
+    form.controller().cards().setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("MANUALE D'USO E MANUTENZIONE"));
+    ASSERT_TRUE(form.controller().save());
+    expectFitting();
+}
+
+// The card and summary pages come the first time they are needed: they show
+// the card chosen in the list before, and follow the list from then on.
+TEST_F(TSchedeFormTest, CardPagesShowTheCardChosenBeforeTheyOpened)
+{
+    const QDate day(QDate::currentDate().year(), 1, 15);
+    exec("INSERT INTO REFERENTI (IDREFERENTE, IDCLIENTE, NOMINATIVO) VALUES (9, 43, 'CARLA BIANCHI')");
+    const struct {
+        int id, cliente, progressivo;
+        const char *codice, *software, *stato, *referente;
+    } rows[] = {{1, 42, 1, "ROSSI", "WORD", "APERTO", "NULL"}, {2, 43, 3, "BIANCHI", "INDESIGN", "CHIUSO", "9"}};
+    for (const auto &r : rows)
+        exec(QStringLiteral("INSERT INTO SCHEDE (IDSCHEDA, CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, "
+                            "PROGRESSIVO, DATAINIZIO, SOFTWARE, STATO, IDREFERENTE) "
+                            "VALUES (%1, '%2', '%3', %4, 1, %5, '%6', '%7', '%8', %9)")
+                 .arg(r.id)
+                 .arg(QLatin1String(r.codice), r.cliente == 42 ? "05" : "01")
+                 .arg(r.cliente)
+                 .arg(r.progressivo)
+                 .arg(day.toString(Qt::ISODate), QLatin1String(r.software), QLatin1String(r.stato),
+                      QLatin1String(r.referente)));
+    controller.reset();
+
+    sales::TSchedeForm form(data(), prompter);
+    form.show();
+    ASSERT_TRUE(form.controller().cards().locate("IDSCHEDA", 2));
+    form.button("Visualizza")->click();
+    ASSERT_EQ(form.Pages->currentIndex(), 1);
+    auto shows = [&](const char *software, const char *stato, const char *contatto, const char *ordine) {
+        EXPECT_EQ(static_cast<QLineEdit *>(form.field("SOFTWARE"))->text(), software);
+        EXPECT_EQ(form.findChild<QComboBox *>("STATO")->currentText(), stato);
+        EXPECT_EQ(form.findChild<QComboBox *>("IDREFERENTE")->currentText(), contatto);
+        EXPECT_EQ(form.findChild<QLabel *>("NumeroOrdine")->text(), ordine);
+    };
+    shows("INDESIGN", "CHIUSO", "CARLA BIANCHI", "CL00004301_1_0003");
+    form.button("Riepilogo")->click();
+    EXPECT_EQ(form.findChild<QLabel *>("TitoloRiepilogo")->text(), " RIEPILOGO CONTI - CL00004301_1_0003");
+
+    form.button("TornaScheda")->click();
+    ASSERT_TRUE(form.controller().cards().locate("IDSCHEDA", 1));
+    shows("WORD", "APERTO", "", "CL00004205_1_0001");
+    EXPECT_TRUE(form.close());
 }
 
 TEST(TOpzStampaSchedeForm, FirstChoiceByDefault)

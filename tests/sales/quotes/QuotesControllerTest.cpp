@@ -391,6 +391,80 @@ TEST_F(QuotesControllerTest, ListExport)
     EXPECT_EQ(prompter.last().caption, QStringLiteral("Operazione eseguita"));
 }
 
+// The export lists the quotes of the search with the order number of each
+// one's own card: only the searched quotes, read when the export runs.
+TEST_F(QuotesControllerTest, ListExportGivesEachSearchedQuoteItsOwnCardsOrderNumber)
+{
+    const int year = QDate::currentDate().year();
+    const struct {
+        int id, cliente, progressivo;
+        const char *stato;
+        QDate date;
+        std::optional<int> scheda;
+    } quotes[] = {{1, 42, 1, "ACCETTATO", QDate(year, 2, 10), 900}, {2, 43, 1, "APERTO", QDate(year, 3, 1), 901},
+                  {3, 42, 2, "APERTO", QDate(year, 12, 31), std::nullopt},
+                  {4, 42, 9, "ACCETTATO", QDate(year - 1, 12, 31), 902}};
+    for (const auto &q : quotes) {
+        const bool acme = q.cliente == 42;
+        const QString sql =
+            QStringLiteral("INSERT INTO PREVENTIVI (IDPREVENTIVO, IDCLIENTE, CODICECLIENTE, CODICENUMERICO, "
+                           "SIGLACREATORE, PROGRESSIVO, TIPOPREVENTIVO, STATO, DATAPREV, TOTALE, CREATORE, IDSCHEDA) "
+                           "VALUES (%1, %2, '%3', '%4', 'AB', %5, '1', '%6', '%7', 100.125, 'Anna Bianchi', %8)")
+                .arg(q.id)
+                .arg(q.cliente)
+                .arg(acme ? "ACME" : "BETA", acme ? "05" : "01")
+                .arg(q.progressivo)
+                .arg(QLatin1String(q.stato), q.date.toString(Qt::ISODate),
+                     q.scheda ? QString::number(*q.scheda) : QStringLiteral("NULL"));
+        run(sql.toUtf8().constData());
+    }
+    for (int scheda : {900, 901, 902, 903})
+        run(QStringLiteral("INSERT INTO SCHEDE (IDSCHEDA, CODICECLIENTE, CODICENUMERICO, IDCLIENTE, TIPOOPERAZIONE, "
+                           "PROGRESSIVO, DATAINIZIO, NUMEROORDINE) VALUES (%1, 'ACME', '05', 42, 1, %1, '%2-01-05', "
+                           "'ORDINE %1')")
+                .arg(scheda)
+                .arg(year)
+                .toUtf8()
+                .constData());
+
+    const QString acme1 = QStringLiteral("AB_CL00004205_1_0001"), acme2 = QStringLiteral("AB_CL00004205_1_0002"),
+                  beta1 = QStringLiteral("AB_CL00004301_1_0001");
+    const struct {
+        const char *what;
+        QuoteSearch search;
+        QList<QStringList> rows;   // code and order number, in the list's order
+    } cases[] = {
+        {"the year", {true, {}, false, {}, {}, {}, year},
+         {{acme1, "ORDINE 900"}, {acme2, ""}, {beta1, "ORDINE 901"}}},
+        {"one customer", {false, 43, false, {}, {}, {}, year}, {{beta1, "ORDINE 901"}}},
+        {"one state", {false, {}, false, {}, {}, QStringLiteral("ACCETTATO"), year}, {{acme1, "ORDINE 900"}}},
+        {"the year before", {true, {}, false, {}, {}, {}, year - 1},
+         {{QStringLiteral("AB_CL00004205_1_0009"), "ORDINE 902"}}},
+        {"nothing ticked", {false, {}, false, {}, {}, {}, year}, {}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(controller->search(c.search)) << c.what;
+        const reports::SheetTable t = controller->listTable();
+        EXPECT_EQ(t.title, QStringLiteral("LISTA PREVENTIVI"));
+        QList<QStringList> rows;
+        for (const auto &r : t.rows)
+            rows << QStringList{std::get<QString>(r.at(0)), std::get<QString>(r.at(1))};
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+
+    // A card linked after the search is in the export; amounts to the cent, dates as dates.
+    ASSERT_TRUE(controller->search(cases[0].search));
+    run("UPDATE PREVENTIVI SET IDSCHEDA = 903 WHERE IDPREVENTIVO = 3");
+    const reports::SheetTable t = controller->listTable();
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(std::get<QString>(t.rows[1].at(1)), QStringLiteral("ORDINE 903"));
+    EXPECT_EQ(std::get<Money>(t.rows[0].at(2)), Money::parse("100,13"));
+    EXPECT_EQ(std::get<QString>(t.rows[0].at(3)), QStringLiteral("ACCETTATO"));
+    EXPECT_EQ(std::get<QDate>(t.rows[0].at(4)), QDate(year, 2, 10));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(t.rows[0].at(5)));
+    EXPECT_EQ(std::get<QString>(t.rows[0].at(6)), QStringLiteral("Anna Bianchi"));
+}
+
 TEST_F(QuotesControllerTest, QuoteShowsItsJobCardsOrderNumberAndStartDate)
 {
     ASSERT_TRUE(writeQuote(42, QDate::currentDate()));

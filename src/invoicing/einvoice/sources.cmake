@@ -1,0 +1,9 @@
+list(APPEND INVOICING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EInvoiceDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EInvoiceBuilder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EInvoiceChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EInvoiceExport.cpp
+)
+list(APPEND INVOICING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EInvoiceActions.cpp
+)
