@@ -157,7 +157,10 @@ TEST(DbUser, ThroughTheServerTheProgramsUserWorksAndAUserWithoutRightsIsRefused)
     // The program's user works: the data module connects and reads.
     {
         app::TData data(loginAs(remote, false, user, password));
-        EXPECT_NO_THROW(data.connectDatabase());
+        EXPECT_NO_THROW({
+            data.connectDatabase();
+            data.dataset(QStringLiteral("Clienti"));   // shared lists are read when first asked for
+        });
     }
     // A wrong password is refused at the door.
     EXPECT_THROW(customersReadAs(remote, false, user, QStringLiteral("sbagliata")), db::DatabaseError);
@@ -166,7 +169,10 @@ TEST(DbUser, ThroughTheServerTheProgramsUserWorksAndAUserWithoutRightsIsRefused)
     EXPECT_THROW(customersReadAs(remote, false, stranger, password), db::DatabaseError);
     {
         app::TData data(loginAs(remote, false, stranger, password));
-        EXPECT_THROW(data.connectDatabase(), std::exception);
+        EXPECT_THROW({
+            data.connectDatabase();
+            data.dataset(QStringLiteral("Clienti"));
+        }, std::exception);
     }
 
     // No password in what the tool printed nor in the server's log.
