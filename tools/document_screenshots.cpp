@@ -6,6 +6,7 @@
 //   credit-note-lines.png     a new credit note with its line and totals
 //   credit-note-preview.png   the print preview of the saved credit note
 //   credit-note-journal.txt   the journal rows and VAT rows it was posted with
+#include "ScreenshotSupport.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
@@ -26,41 +27,9 @@
 #include <cstdio>
 
 using namespace versatio;
+using tools::settle;
 
 namespace {
-
-// Messages go to the console; the number dialog takes the proposal.
-class ConsolePrompter : public ui::Prompter {
-public:
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
-    {
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
-    bool question(const QString &text, const QString &) override
-    {
-        std::fprintf(stderr, "domanda: %s\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askNumber(const QString &, const QString &proposed) override { return proposed; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void save(QWidget &w, const QString &path)
-{
-    settle();
-    if (w.grab().save(path))
-        std::printf("%s\n", qPrintable(path));
-    else
-        std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(path));
-}
 
 // The books the credit note was posted with, as text.
 void writeBooks(app::TData &data, int idFattura, const QString &path)
@@ -132,7 +101,8 @@ int main(int argc, char **argv)
     settings.password = db::administratorPassword();
     app::TData data(settings);
     data.connectDatabase();
-    ConsolePrompter prompter;
+    tools::ConsolePrompter prompter;
+    prompter.acceptsProposedNumbers = true;
 
     int saved = -1;
     {
@@ -161,7 +131,7 @@ int main(int argc, char **argv)
         line.numeroSottoconto = QStringLiteral("01");
         c.addLine(line);
         form->showPage(invoicing::DocumentPage::Lines);
-        save(*form, folder.filePath(QStringLiteral("credit-note-lines.png")));
+        tools::savePicture(*form, folder.filePath(QStringLiteral("credit-note-lines.png")));
         c.save();
         settle();
     }
@@ -178,6 +148,6 @@ int main(int argc, char **argv)
     reports::PreviewWindow preview(invoicing::documentReport(*d));
     preview.resize(1100, 1000);
     preview.show();
-    save(preview, folder.filePath(QStringLiteral("credit-note-preview.png")));
+    tools::savePicture(preview, folder.filePath(QStringLiteral("credit-note-preview.png")));
     return 0;
 }

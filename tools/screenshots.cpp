@@ -18,6 +18,7 @@
 //   vat-settlement.png     the VAT prints window with "Comunicazione IVA"
 //   archive-documents.png  the document archive: every invoice, newest first
 //   archive-search.png     the archive: one customer's invoices of a period
+#include "ScreenshotSupport.h"
 #include "app/TData.h"
 #include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
@@ -58,32 +59,9 @@
 #include <cstdio>
 
 using namespace versatio;
+using tools::settle;
 
 namespace {
-
-// Messages go to the console: a picture must not wait for a click.
-class ConsolePrompter : public ui::Prompter {
-public:
-    void message(const QString &text, const QString &caption, ui::MessageIcon) override
-    {
-        std::fprintf(stderr, "messaggio: %s [%s]\n", qPrintable(text), qPrintable(caption));
-    }
-    bool question(const QString &text, const QString &) override
-    {
-        std::fprintf(stderr, "domanda: %s\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askNumber(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<Money> askAmount(const QString &, Money) override { return std::nullopt; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 QString g_folder;
 QString g_suffix;
@@ -96,12 +74,7 @@ QString target(const QString &name, const QString &extension)
 
 void save(QWidget &w, const QString &name)
 {
-    settle();
-    const QString path = target(name, QStringLiteral("png"));
-    if (w.grab().save(path))
-        std::printf("%s\n", qPrintable(path));
-    else
-        std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(path));
+    tools::savePicture(w, target(name, QStringLiteral("png")));
 }
 
 // What the screen shows over the window, drop-downs included.
@@ -311,7 +284,7 @@ int main(int argc, char **argv)
     settings.password = db::administratorPassword();
     app::TData data(settings);
     data.connectDatabase();
-    ConsolePrompter prompter;
+    tools::ConsolePrompter prompter;
     customers(data, prompter);
     translatorPairs(data, prompter);
     quote(data, prompter);
