@@ -274,13 +274,23 @@ private:
                 doc, invoicing::readJobCardCharges(card, m_data.transaction(QStringLiteral("SchedeTR"))));
             m_cardToInvoice.reset();
         } else {
-            doc.chooseCustomer(*m_customer);
-            invoicing::LineValues line;
-            line.nomeP = QStringLiteral("Traduzione di carico %1-%2").arg(m_index).arg(n);
-            line.qti = Money(1);
-            line.prezzo = Money(100 + n);
-            doc.addLine(line);
+            addOneLineForTheCustomer(doc, QStringLiteral("Traduzione di carico %1-%2").arg(m_index).arg(n), Money(100 + n));
         }
+        return saveDocument(doc, table, key);
+    }
+
+    void addOneLineForTheCustomer(invoicing::DocumentController &doc, const QString &text, Money price)
+    {
+        doc.chooseCustomer(*m_customer);
+        invoicing::LineValues line;
+        line.nomeP = text;
+        line.qti = Money(1);
+        line.prezzo = price;
+        doc.addLine(line);
+    }
+
+    static bool saveDocument(invoicing::DocumentController &doc, QString &table, std::int64_t &key)
+    {
         if (!doc.save())
             return false;
         table = QStringLiteral("FATTURE.IDFATTURA");
@@ -293,17 +303,8 @@ private:
     {
         invoicing::DocumentController doc(m_data, m_prompter, invoicing::creditNoteKind());
         doc.openNew();
-        doc.chooseCustomer(*m_customer);
-        invoicing::LineValues line;
-        line.nomeP = QStringLiteral("Storno di carico %1-%2").arg(m_index).arg(n);
-        line.qti = Money(1);
-        line.prezzo = Money(10 + n);
-        doc.addLine(line);
-        if (!doc.save())
-            return false;
-        table = QStringLiteral("FATTURE.IDFATTURA");
-        key = doc.header().value(QStringLiteral("IDFATTURA")).toInt();
-        return true;
+        addOneLineForTheCustomer(doc, QStringLiteral("Storno di carico %1-%2").arg(m_index).arg(n), Money(10 + n));
+        return saveDocument(doc, table, key);
     }
 
     bool saveFeeDocument(QString &table, std::int64_t &key)
