@@ -1,7 +1,8 @@
 // The books over a demo database, side by side with the same work as raw SQL
 // in isql-fb: bench_books DIR YEAR [journal|balance|settlement] [QUARTER]
 //  - journal: the final journal of the year (or of QUARTER 1-4) numbered and
-//    written as PDF, against one UPDATE per row in isql;
+//    laid out, then printed again as PDF (its numbers unchanged), against one
+//    UPDATE per row in isql on a copy of the same untouched database;
 //  - balance: the trial balance and balance sheet of the year laid out,
 //    against the balance query in isql;
 //  - settlement: the VAT settlement of QUARTER (default 1) laid out, against
@@ -163,8 +164,17 @@ int main(int argc, char **argv)
             tr.rollback();
         }
         script += QStringLiteral("COMMIT;\n");
+        // isql numbers its own copy, so that both start from the same untouched
+        // rows (a row rewritten twice pays for its first back version).
         connection.close();
-        const double raw = isql(database, script);
+        const QString isqlCopy = database + QStringLiteral(".isql");
+        QFile::remove(isqlCopy);
+        if (!QFile::copy(database, isqlCopy)) {
+            std::fprintf(stderr, "copia non riuscita: %s\n", qPrintable(isqlCopy));
+            return 1;
+        }
+        const double raw = isql(isqlCopy, script);
+        QFile::remove(isqlCopy);
         connection.open();
         // What the window does (numbering, then the pages spooled behind the
         // preview), then the same print written as PDF (the archive).
@@ -191,7 +201,8 @@ int main(int argc, char **argv)
             const double ours = t.nsecsElapsed() / 1e9;
             std::printf("giornale: %lld righe, %d pagine, %s\n", static_cast<long long>(rows), out.pageCount(),
                         ok ? "stampato" : "NON stampato");
-            report(toPdf ? "giornale numerato in PDF / UPDATE per riga" : "giornale numerato (anteprima) / UPDATE per riga",
+            report(toPdf ? "di nuovo, in PDF (numeri invariati) / UPDATE per riga"
+                         : "giornale numerato (anteprima) / UPDATE per riga",
                    ours, raw);
             report("  tempo di processore", cpuSeconds(RUSAGE_SELF) - cpuBefore, rawCpu);
         }
@@ -218,9 +229,11 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             db::Transaction tr(connection, QStringLiteral("BilancioTR"), db::Isolation::ReadCommitted);
-            const auto balances = readBalances(tr, period);
+            // With the window's progress hook, which costs a call per row.
+            const RowTick step = [&progress](std::int64_t done) { progress.stepOrCancel(done); };
+            const auto balances = readBalances(tr, period, step);
             DocumentOutput out;
-            printBalance(out, loadBooksCompany(tr), period, balances, {});
+            printBalance(out, loadBooksCompany(tr), period, balances, {}, step);
             tr.rollback();
             ours = std::min(ours, t.nsecsElapsed() / 1e9);
             accounts = balances.size();
@@ -256,7 +269,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             db::Transaction tr(connection, QStringLiteral("IvaTR"), db::Isolation::ReadCommitted);
-            data = readVatSettlement(tr, q, {});
+            data = readVatSettlement(tr, q, {}, [&progress](std::int64_t done) { progress.stepOrCancel(done); });
             DocumentOutput out;
             out.add(vatSettlementReport(loadBooksCompany(tr), data));
             tr.rollback();

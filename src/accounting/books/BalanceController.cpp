@@ -24,9 +24,13 @@ bool BalanceController::print(const QString &daData, const QString &aData, const
     db::Transaction tr(m_connection, QStringLiteral("BilancioTR"), db::Isolation::ReadCommitted);
     return runInTransaction(tr, m_prompter, m_progress, [&] {
         {
-            ui::ProgressScope shown(m_progress, QStringLiteral("Calcolo del bilancio..."));
-            const std::vector<AccountBalance> balances = readBalances(tr, *period);
-            printBalance(output, loadBooksCompany(tr), *period, balances, options);
+            // Reading and laying out write nothing: both can be stopped.
+            ui::ProgressScope shown(m_progress, QStringLiteral("Calcolo del bilancio..."), 0, ui::Progress::Cancellable);
+            const RowTick step = [this](std::int64_t done) { m_progress.stepOrCancel(done); };
+            const std::vector<AccountBalance> balances = readBalances(tr, *period, step);
+            m_progress.start(QStringLiteral("Impaginazione del bilancio..."), balanceRows(balances, options),
+                             ui::Progress::Cancellable);
+            printBalance(output, loadBooksCompany(tr), *period, balances, options, step);
             tr.rollback();
         }
         return deliverPrint(output, m_prompter);

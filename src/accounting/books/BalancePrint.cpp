@@ -12,7 +12,7 @@ using reports::Band;
 using reports::Columns;
 using reports::TextStyle;
 
-std::vector<AccountBalance> readBalances(db::Transaction &tr, const Period &period)
+std::vector<AccountBalance> readBalances(db::Transaction &tr, const Period &period, const RowTick &tick)
 {
     // Summed per sub-account first, then named: the chart is read once per
     // sub-account, not once per journal row.
@@ -37,6 +37,8 @@ std::vector<AccountBalance> readBalances(db::Transaction &tr, const Period &peri
         a.dare = s.value(6).toMoney();
         a.avere = s.value(7).toMoney();
         out.push_back(std::move(a));
+        if (tick)
+            tick(static_cast<std::int64_t>(out.size()));
     }
     return out;
 }
@@ -69,7 +71,7 @@ struct TotalLine {
 
 reports::Report sheetSection(const BooksCompany &company, const QString &title, const QString &side,
                              const BalanceSection &section, bool withExcess, std::vector<TotalLine> totals,
-                             int firstPage)
+                             int firstPage, const RowTick &tick, std::int64_t rowsBefore)
 {
     // Landscape like the trial balance: the sections of one print share the paper.
     reports::Report r(reports::PageSetup::a4Landscape().withMargins(10, 10, 10, 10), title);
@@ -82,6 +84,8 @@ reports::Report sheetSection(const BooksCompany &company, const QString &title, 
                       cols);
     });
     r.detail(static_cast<int>(section.lines.size()), [=, &section](Band &b, int i) {
+        if (tick)
+            tick(rowsBefore + i + 1);
         const BalanceLine &l = section.lines[static_cast<size_t>(i)];
         const TextStyle s = l.ledger ? kCell.bold() : kCell;
         if (l.ledger) {
@@ -103,7 +107,8 @@ reports::Report sheetSection(const BooksCompany &company, const QString &title, 
     return r;
 }
 
-reports::Report trialSection(const BooksCompany &company, const QString &title, const TrialBalance &t)
+reports::Report trialSection(const BooksCompany &company, const QString &title, const TrialBalance &t,
+                             const RowTick &tick)
 {
     reports::Report r(reports::PageSetup::a4Landscape().withMargins(10, 10, 10, 10), title);
     const Columns cols({{QStringLiteral("Conto"), 14},
@@ -120,6 +125,8 @@ reports::Report trialSection(const BooksCompany &company, const QString &title, 
         sectionHeader(b, company, title, titles, cols);
     });
     r.detail(static_cast<int>(t.lines.size()), [=, &t](Band &b, int i) {
+        if (tick)
+            tick(i + 1);
         const TrialLine &l = t.lines[static_cast<size_t>(i)];
         b.row(cols, 0, 4.5,
               {l.conto, l.sottoconto, l.descrizione, amount(l.dare), amount(l.avere), amount(l.saldoDare),
@@ -142,14 +149,21 @@ reports::Report trialSection(const BooksCompany &company, const QString &title, 
 
 } // namespace
 
+std::int64_t balanceRows(const std::vector<AccountBalance> &balances, const BalanceOptions &options)
+{
+    const BalanceSheet s = buildBalanceSheet(balances, options);
+    return static_cast<std::int64_t>(buildTrialBalance(balances, options).lines.size() + s.assets.lines.size()
+                                     + s.liabilities.lines.size() + s.costs.lines.size() + s.revenues.lines.size());
+}
+
 void printBalance(PrintOutput &output, const BooksCompany &company, const Period &period,
-                  const std::vector<AccountBalance> &balances, const BalanceOptions &options)
+                  const std::vector<AccountBalance> &balances, const BalanceOptions &options, const RowTick &tick)
 {
     const QString from = formatDate(period.from);
     const QString to = formatDate(period.to);
     const TrialBalance trial = buildTrialBalance(balances, options);
     output.add(trialSection(company, QStringLiteral("BILANCIO DI VERIFICA DAL ") + from + QStringLiteral("    AL ") + to,
-                            trial));
+                            trial, tick));
 
     const BalanceSheet s = buildBalanceSheet(balances, options);
     const QString patrimonial = QStringLiteral("STATO PATRIMONIALE DAL ") + from + QStringLiteral("    AL ") + to;
@@ -166,13 +180,18 @@ void printBalance(PrintOutput &output, const BooksCompany &company, const Period
         revenues.push_back({QStringLiteral("UTILE / PERDITA' DEL PERIODO"), s.economicResult});
         revenues.push_back({QStringLiteral("TOTALE A PAREGGIO"), s.economicBalancing});
     }
-    const auto next = [&output] { return output.pageCount() + 1; };
-    output.add(sheetSection(company, patrimonial, QStringLiteral("ATTIVITA'"), s.assets, true,
-                            {{QStringLiteral("TOTALE ATTIVITA'"), s.assets.total}}, next()));
-    output.add(sheetSection(company, patrimonial, QStringLiteral("PASSIVITA'"), s.liabilities, true, liabilities, next()));
-    output.add(sheetSection(company, economic, QStringLiteral("COSTI"), s.costs, false,
-                            {{QStringLiteral("TOTALE COSTI"), s.costs.total}}, next()));
-    output.add(sheetSection(company, economic, QStringLiteral("RICAVI"), s.revenues, false, revenues, next()));
+    // Each section goes on from the trial balance's pages and rows.
+    std::int64_t rowsBefore = static_cast<std::int64_t>(trial.lines.size());
+    const auto section = [&](const QString &title, const QString &side, const BalanceSection &lines, bool withExcess,
+                             std::vector<TotalLine> totals) {
+        output.add(sheetSection(company, title, side, lines, withExcess, std::move(totals), output.pageCount() + 1,
+                                tick, rowsBefore));
+        rowsBefore += static_cast<std::int64_t>(lines.lines.size());
+    };
+    section(patrimonial, QStringLiteral("ATTIVITA'"), s.assets, true, {{QStringLiteral("TOTALE ATTIVITA'"), s.assets.total}});
+    section(patrimonial, QStringLiteral("PASSIVITA'"), s.liabilities, true, liabilities);
+    section(economic, QStringLiteral("COSTI"), s.costs, false, {{QStringLiteral("TOTALE COSTI"), s.costs.total}});
+    section(economic, QStringLiteral("RICAVI"), s.revenues, false, revenues);
 }
 
 } // namespace versatio::accounting

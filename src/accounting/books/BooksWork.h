@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace versatio::db {
@@ -14,6 +15,11 @@ class Prompter;
 namespace versatio::accounting {
 
 class PrintOutput;
+
+// Told how many rows were read or laid out so far (a row may be told more than
+// once), so that long work can show how far it got and stop when asked: it
+// may throw ui::OperationCancelled.
+using RowTick = std::function<void(std::int64_t done)>;
 
 // Runs `work` in `transaction`, all or nothing: when the user cancels or the
 // database refuses, the transaction is rolled back, the progress display

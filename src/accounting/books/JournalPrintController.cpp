@@ -58,25 +58,32 @@ bool JournalPrintController::printFinal(const FinalJournalFields &fields, PrintO
         ui::ProgressScope shown(m_progress, QStringLiteral("Attesa del blocco del giornale..."));
         // Other users' saves and prints wait from here until the print is handed over.
         db::JournalLock lock(m_connection);
-        // Every entry (number and date) of the period takes the next number, in
-        // date and internal-number order; all its rows the same. One statement
-        // in the engine; undone with the transaction if the print is cancelled.
         m_progress.start(QStringLiteral("Numerazione delle registrazioni del periodo..."));
-        db::Statement number(tr, QStringLiteral(
-                                     "merge into GIORNALE g using (select IDGIORNALE, dense_rank() over (order by "
-                                     "DATAREGISTRAZIONE, NUMEROREGISTRAZIONE) + cast(:INIZIO as integer) - 1 as N from "
-                                     "GIORNALE where DATAREGISTRAZIONE >= :DATAINIZIO and DATAREGISTRAZIONE <= :DATAFINE) "
-                                     "s on g.IDGIORNALE = s.IDGIORNALE when matched then update set NUMEROREGISTRO = s.N"));
-        number.bind(QStringLiteral("INIZIO"), *start)
-            .bind(QStringLiteral("DATAINIZIO"), period->from)
-            .bind(QStringLiteral("DATAFINE"), period->to);
-        number.execute();
-        const std::int64_t total = number.affectedRows();
+        db::Statement count(tr, QStringLiteral("select count(*) from GIORNALE where DATAREGISTRAZIONE >= :DATAINIZIO "
+                                               "and DATAREGISTRAZIONE <= :DATAFINE"));
+        count.bind(QStringLiteral("DATAINIZIO"), period->from).bind(QStringLiteral("DATAFINE"), period->to);
+        count.execute();
+        const std::int64_t total = count.next() ? count.value(0).toInt() : 0;
         if (total == 0) {
             tr.rollback();
             m_progress.finish();
             return refuse(QStringLiteral("Nessuna registrazione nel periodo indicato."), QString());
         }
+        // Every entry (number and date) of the period takes the next number, in
+        // date and internal-number order; all its rows the same. One statement
+        // in the engine; undone with the transaction if the print is cancelled.
+        // Rows that already carry their number are left alone: printing a
+        // period again writes (and later garbage-collects) only what moved.
+        db::Statement number(tr, QStringLiteral(
+                                     "merge into GIORNALE g using (select IDGIORNALE, dense_rank() over (order by "
+                                     "DATAREGISTRAZIONE, NUMEROREGISTRAZIONE) + cast(:INIZIO as integer) - 1 as N from "
+                                     "GIORNALE where DATAREGISTRAZIONE >= :DATAINIZIO and DATAREGISTRAZIONE <= :DATAFINE) "
+                                     "s on g.IDGIORNALE = s.IDGIORNALE when matched and g.NUMEROREGISTRO is distinct "
+                                     "from s.N then update set NUMEROREGISTRO = s.N"));
+        number.bind(QStringLiteral("INIZIO"), *start)
+            .bind(QStringLiteral("DATAINIZIO"), period->from)
+            .bind(QStringLiteral("DATAFINE"), period->to);
+        number.execute();
         m_progress.start(QStringLiteral("Stampa del libro giornale..."), total, ui::Progress::Cancellable);
         JournalRows rows(tr, period->from, period->to);
         rows.onRow([&](JournalRow &, int index) { m_progress.stepOrCancel(index + 1); });

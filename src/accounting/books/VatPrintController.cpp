@@ -98,19 +98,26 @@ bool VatPrintController::print(VatPrintChoice choice, const QString &daData, con
     return runInTransaction(tr, m_prompter, m_progress, [&] {
         bool empty = false;
         {
-            ui::ProgressScope shown(m_progress, settlement ? QStringLiteral("Liquidazione IVA del periodo...")
-                                                           : QStringLiteral("Stampa del registro IVA..."));
+            // Reading and laying out write nothing: both can be stopped.
+            ui::ProgressScope shown(m_progress,
+                                    settlement ? QStringLiteral("Liquidazione IVA del periodo...")
+                                               : QStringLiteral("Lettura del registro IVA..."),
+                                    settlement ? kSettlementQueries : 0, ui::Progress::Cancellable);
+            const RowTick step = [this](std::int64_t done) { m_progress.stepOrCancel(done); };
             const BooksCompany company = loadBooksCompany(tr);
             if (settlement) {
-                const VatSettlementData data = readVatSettlement(tr, *period, m_receipts);
+                const VatSettlementData data = readVatSettlement(tr, *period, m_receipts, step);
                 empty = data.lines.empty();
                 if (!empty)
                     output.add(vatSettlementReport(company, data));
             } else {
-                const VatRegister reg = readVatRegister(tr, vatBookOf(choice), *period);
+                const VatRegister reg = readVatRegister(tr, vatBookOf(choice), *period, step);
                 empty = reg.lines.empty();
-                if (!empty)
-                    output.add(vatRegisterReport(company, reg));
+                if (!empty) {
+                    m_progress.start(QStringLiteral("Stampa del registro IVA..."),
+                                     static_cast<std::int64_t>(reg.lines.size()), ui::Progress::Cancellable);
+                    output.add(vatRegisterReport(company, reg, step));
+                }
             }
             tr.rollback();
         }
@@ -142,13 +149,17 @@ QString VatPrintController::communicate(const QString &daData, const QString &aD
 
     VatSettlementData data;
     VatCommunicationSender sender;
-    {
-        db::Transaction tr(m_connection, QStringLiteral("StampaIvaTR"), db::Isolation::ReadCommitted);
-        ui::ProgressScope shown(m_progress, QStringLiteral("Liquidazione IVA del periodo..."));
-        data = readVatSettlement(tr, *period, m_receipts);
+    db::Transaction tr(m_connection, QStringLiteral("StampaIvaTR"), db::Isolation::ReadCommitted);
+    const bool read = runInTransaction(tr, m_prompter, m_progress, [&] {
+        ui::ProgressScope shown(m_progress, QStringLiteral("Liquidazione IVA del periodo..."), kSettlementQueries,
+                                ui::Progress::Cancellable);
+        data = readVatSettlement(tr, *period, m_receipts, [this](std::int64_t done) { m_progress.stepOrCancel(done); });
         sender = loadVatCommunicationSender(tr);
         tr.rollback();
-    }
+        return true;
+    });
+    if (!read)
+        return {};
     if (data.lines.empty()) {
         m_prompter.message(QStringLiteral("Nessun documento IVA nel periodo indicato."), QStringLiteral("Attenzione"),
                            ui::MessageIcon::Information);

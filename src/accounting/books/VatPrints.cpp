@@ -27,7 +27,8 @@ void bindPeriod(db::Statement &s, const Period &p)
     s.bind(QStringLiteral("DATAINIZIALE"), p.from).bind(QStringLiteral("DATAFINALE"), p.to);
 }
 
-void readLines(db::Transaction &tr, const VatBook &book, const Period &p, bool payments, std::vector<VatLine> &out)
+void readLines(db::Transaction &tr, const VatBook &book, const Period &p, bool payments, std::vector<VatLine> &out,
+               const RowTick &tick)
 {
     // Each row of each registration once, whatever its values: two equal rows
     // of one invoice are two lines of the register.
@@ -61,6 +62,8 @@ void readLines(db::Transaction &tr, const VatBook &book, const Period &p, bool p
         l.numProtocollo = optionalInt(s.value(14));
         l.idMovIva = s.value(15).toInt();
         out.push_back(std::move(l));
+        if (tick)
+            tick(static_cast<std::int64_t>(out.size()));
     }
 }
 
@@ -125,22 +128,22 @@ VatBook vatBookOf(VatPrintChoice c)
     }
 }
 
-VatRegister readVatRegister(db::Transaction &tr, const VatBook &book, const Period &period)
+VatRegister readVatRegister(db::Transaction &tr, const VatBook &book, const Period &period, const RowTick &tick)
 {
     VatRegister r;
     r.book = book;
     r.fromText = formatDate(period.from);
     r.toText = formatDate(period.to);
-    readLines(tr, book, period, false, r.lines);
+    readLines(tr, book, period, false, r.lines, tick);
     if (!r.lines.empty()) {
-        readLines(tr, book, period, true, r.lines);
+        readLines(tr, book, period, true, r.lines, tick);
         r.totals = readTotals(tr, book, period, false);
         r.deferredTotals = readTotals(tr, book, period, true);
     }
     return r;
 }
 
-reports::Report vatRegisterReport(const BooksCompany &company, const VatRegister &reg)
+reports::Report vatRegisterReport(const BooksCompany &company, const VatRegister &reg, const RowTick &tick)
 {
     const bool sales = reg.book.sales();
     const bool normal = reg.book.registro == QLatin1String("NORMALE");
@@ -207,6 +210,8 @@ reports::Report vatRegisterReport(const BooksCompany &company, const VatRegister
                     b.text(0, 2, b.width(), 5, QStringLiteral("PAGAMENTI DI IVA DIFFERITA"), bold.size(9));
             });
     r.detail(static_cast<int>(reg.lines.size()), [=, &reg](Band &b, int i) {
+        if (tick)
+            tick(i + 1);
         const VatLine &l = reg.lines[static_cast<size_t>(i)];
         double y = 0;
         const bool first = firstOfDocument(i);
@@ -267,8 +272,14 @@ reports::Report vatRegisterReport(const BooksCompany &company, const VatRegister
     return r;
 }
 
-VatSettlementData readVatSettlement(db::Transaction &tr, const Period &period, const Receipts &receipts)
+VatSettlementData readVatSettlement(db::Transaction &tr, const Period &period, const Receipts &receipts,
+                                    const RowTick &tick)
 {
+    int queries = 0;
+    const auto queryDone = [&] {
+        if (tick)
+            tick(++queries);
+    };
     VatSettlementData d;
     d.fromText = formatDate(period.from);
     d.toText = formatDate(period.to);
@@ -283,16 +294,21 @@ VatSettlementData readVatSettlement(db::Transaction &tr, const Period &period, c
     while (s.next())
         d.lines.push_back({s.value(0).toString(), s.value(1).toString(), s.value(3).toString(), s.value(4).toString(),
                            s.value(2).toMoney(), s.value(5).toMoney(), s.value(6).toMoney()});
+    queryDone();
     if (d.lines.empty())
         return d;
     const QString deductible = QStringLiteral("er.DETRAIBILE = 'S' and ");
     d.sums.salesVat = sumOf(tr, period, deductible + QStringLiteral("er.DIFFERITA = 'N' and er.TIPOREGISTRO = 'V' and "
                                                                     "r.TIPOREGISTRO = 'V'"));
+    queryDone();
     d.sums.deferredIssued =
         sumOf(tr, period, deductible + QStringLiteral("er.DIFFERITA = 'E' and er.TIPOREGISTRO = 'V'"));
+    queryDone();
     d.sums.deferredPaid = sumOf(tr, period, deductible + QStringLiteral("er.DIFFERITA = 'P' and er.TIPOREGISTRO = 'V'"));
+    queryDone();
     d.sums.purchaseVat = sumOf(tr, period, deductible + QStringLiteral("er.DIFFERITA = 'N' and er.TIPOREGISTRO = 'A' "
                                                                        "and r.TIPOREGISTRO = 'A'"));
+    queryDone();
     d.sums.receiptsVat = receipts.iva;
     d.sums.previousSide = receipts.previousSide;
     d.sums.previousAmount = receipts.previous;

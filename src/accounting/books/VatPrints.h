@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/books/BooksCompany.h"
+#include "accounting/books/BooksWork.h"
 #include "accounting/books/PeriodFields.h"
 #include "accounting/books/VatSettlement.h"
 #include "core/Money.h"
@@ -53,8 +54,9 @@ struct VatRegister {
     std::vector<VatTotal> deferredTotals; // "E" and "P"
 };
 
-VatRegister readVatRegister(db::Transaction &tr, const VatBook &book, const Period &period);
-reports::Report vatRegisterReport(const BooksCompany &company, const VatRegister &reg);
+// `tick` runs for each line read, and in the report for each line laid out.
+VatRegister readVatRegister(db::Transaction &tr, const VatBook &book, const Period &period, const RowTick &tick = {});
+reports::Report vatRegisterReport(const BooksCompany &company, const VatRegister &reg, const RowTick &tick = {});
 
 // What the receipts dialog gives the settlement.
 struct Receipts {
@@ -77,7 +79,10 @@ struct VatSettlementData {
     Settlement result;
 };
 
-VatSettlementData readVatSettlement(db::Transaction &tr, const Period &period, const Receipts &receipts);
+// The settlement's queries, `tick` after each of them (kSettlementQueries).
+constexpr int kSettlementQueries = 5;
+VatSettlementData readVatSettlement(db::Transaction &tr, const Period &period, const Receipts &receipts,
+                                    const RowTick &tick = {});
 reports::Report vatSettlementReport(const BooksCompany &company, const VatSettlementData &data);
 
 } // namespace versatio::accounting

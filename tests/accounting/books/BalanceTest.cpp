@@ -70,3 +70,30 @@ TEST_F(BalanceTest, PrintsTheTrialBalanceAndTheFourSectionsNumberedOn)
     EXPECT_FALSE(c.print(QStringLiteral("01/02/25"), QStringLiteral("01/01/25"), {}, bare));
     EXPECT_EQ(prompter.last().text, QStringLiteral("La seconda data è più piccola della prima!"));
 }
+
+TEST_F(BalanceTest, ReadingAndLayoutCountTheirRowsAndStopWhenAskedWithNothingShown)
+{
+    BalanceController c(connection(), prompter, progress);
+    DocumentOutput out;
+    ASSERT_TRUE(c.print(QStringLiteral("01/01/25"), QStringLiteral("31/12/25"), {}, out));
+    const auto read = progress.phases().at(0);
+    const auto laid = progress.phases().at(1);
+    EXPECT_EQ(read.text, QStringLiteral("Calcolo del bilancio..."));
+    EXPECT_EQ(read.lastStep, scalar(QStringLiteral("select count(distinct CONTO || '/' || SOTTOCONTO) from GIORNALE")).toInt());
+    EXPECT_EQ(laid.text, QStringLiteral("Impaginazione del bilancio..."));
+    EXPECT_GT(laid.total, read.lastStep); // the trial balance's rows, then the sections'
+    EXPECT_EQ(laid.lastStep, laid.total);
+    EXPECT_TRUE(read.cancellable && laid.cancellable);
+
+    for (const auto &[phase, afterSteps] : std::vector<std::pair<QString, int>>{
+             {QStringLiteral("Calcolo del bilancio"), 2}, {QStringLiteral("Impaginazione del bilancio"), laid.total - 1}}) {
+        SCOPED_TRACE(phase.toStdString());
+        progress = ScriptedProgress();
+        progress.cancelIn(phase, afterSteps);
+        DocumentOutput stopped;
+        EXPECT_FALSE(c.print(QStringLiteral("01/01/25"), QStringLiteral("31/12/25"), {}, stopped));
+        EXPECT_FALSE(stopped.delivered());
+        EXPECT_TRUE(prompter.empty());
+        EXPECT_TRUE(progress.finished());
+    }
+}

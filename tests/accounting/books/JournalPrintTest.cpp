@@ -83,6 +83,38 @@ TEST_F(JournalPrintTest, NumbersEveryEntryOfThePeriodAndASecondPrintLeavesItsOwn
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from LOCKGIORNALE")).toInt(), 0);
 }
 
+TEST_F(JournalPrintTest, PrintingAgainRewritesOnlyTheRowsWhoseNumberMoves)
+{
+    fillQuarter(4);
+    DocumentOutput first;
+    ASSERT_TRUE(printFinal({"01/01/25", "31/03/25", "1", "1"}, first));
+    const auto versions = [this] {
+        db::Transaction tr(connection(), QStringLiteral("ReadTR"), db::Isolation::ReadCommitted);
+        db::Statement s(tr, QStringLiteral("select RDB$RECORD_VERSION from GIORNALE order by DATAREGISTRAZIONE, "
+                                           "NUMEROREGISTRAZIONE, RIGA"));
+        s.execute();
+        std::vector<std::int64_t> out;
+        while (s.next())
+            out.push_back(s.value(0).toInt());
+        return out;
+    };
+    const std::vector<std::int64_t> before = versions();
+
+    // An entry slipped in on 3 January: it takes number 3 and the two after it move on by one.
+    entry(QDate(2025, 1, 3), "C", "020", {{"18", "01", Money(9), {}}, {"01", "ROSSI00001", {}, Money(9)}});
+    DocumentOutput second;
+    ASSERT_TRUE(printFinal({"01/01/25", "31/03/25", "1", "1"}, second));
+    EXPECT_EQ(printedNumbers(), (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+    const std::vector<std::int64_t> after = versions();
+    ASSERT_EQ(after.size(), 10u);
+    // The entries of 2 January and the first of 3 January keep their rows untouched;
+    // the two later entries (rows 4-7 before, 6-9 now) were rewritten.
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(after[k], before[k]) << k;
+    for (size_t k = 4; k < 8; ++k)
+        EXPECT_NE(after[k + 2], before[k]) << k;
+}
+
 TEST_F(JournalPrintTest, EachPageTotalIsTheSumOfTheRowsUpToThatPage)
 {
     fillQuarter(150);

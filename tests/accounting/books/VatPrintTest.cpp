@@ -136,6 +136,43 @@ TEST_F(VatPrintTest, SettlementCountsTheDeductibleRowsOfTheRegisters)
     EXPECT_TRUE(page.text(QStringLiteral("Corrispettivi al 22")));
 }
 
+TEST_F(VatPrintTest, EachPhaseCountsItsRowsAndStopsWhenAskedWithNothingShown)
+{
+    DocumentOutput out;
+    ASSERT_TRUE(print(VatPrintChoice::Vendite, out));
+    const auto read = progress.phases().at(0);
+    const auto laid = progress.phases().at(1);
+    EXPECT_EQ(read.text, QStringLiteral("Lettura del registro IVA..."));
+    EXPECT_EQ(read.lastStep, 5); // four rows of the quarter, and the payment of deferred VAT again
+    EXPECT_EQ(laid.text, QStringLiteral("Stampa del registro IVA..."));
+    EXPECT_EQ(laid.total, read.lastStep);
+    EXPECT_EQ(laid.lastStep, laid.total);
+    EXPECT_TRUE(read.cancellable && laid.cancellable);
+
+    ASSERT_TRUE(print(VatPrintChoice::Dichiarazione, out));
+    EXPECT_EQ(progress.phases().back().total, kSettlementQueries);
+    EXPECT_EQ(progress.phases().back().lastStep, kSettlementQueries);
+
+    const struct {
+        VatPrintChoice choice;
+        const char *phase;
+        int afterSteps;
+    } cases[] = {{VatPrintChoice::Vendite, "Lettura del registro IVA", 2},
+                 {VatPrintChoice::Vendite, "Stampa del registro IVA", 3},
+                 {VatPrintChoice::Dichiarazione, "Liquidazione IVA", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.phase);
+        progress = ScriptedProgress();
+        progress.cancelIn(QString::fromLatin1(c.phase), c.afterSteps);
+        const std::size_t messages = prompter.log().size();
+        DocumentOutput stopped;
+        EXPECT_FALSE(print(c.choice, stopped));
+        EXPECT_FALSE(stopped.delivered());
+        EXPECT_EQ(prompter.log().size(), messages);
+        EXPECT_TRUE(progress.finished());
+    }
+}
+
 TEST(ReceiptsDialogRules, FieldsAndOk)
 {
     std::optional<ReceiptsProblem> problem;
