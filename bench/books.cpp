@@ -1,8 +1,10 @@
 // The books over a demo database, side by side with the same work as raw SQL
-// in isql-fb: bench_books DIR YEAR [journal|balance|settlement] [QUARTER]
+// in isql-fb: bench_books DIR YEAR [journal|balance|settlement] [QUARTER] [START]
 //  - journal: the final journal of the year (or of QUARTER 1-4) numbered and
 //    laid out, then printed again as PDF (its numbers unchanged), against one
-//    UPDATE per row in isql on a copy of the same untouched database;
+//    UPDATE per row in isql on a copy of the same database; START (default 1)
+//    is the first entry number, so that a year already numbered can be
+//    numbered again with every row moving;
 //  - balance: the trial balance and balance sheet of the year laid out,
 //    against the balance query in isql;
 //  - settlement: the VAT settlement of QUARTER (default 1) laid out, against
@@ -128,13 +130,14 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "uso: bench_books DIR ANNO [journal|balance|settlement] [TRIMESTRE]\n");
+        std::fprintf(stderr, "uso: bench_books DIR ANNO [journal|balance|settlement] [TRIMESTRE] [NUMERO_INIZIALE]\n");
         return 2;
     }
     const QString database = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
     const int year = args.at(2).toInt();
     const QString mode = args.size() > 3 ? args.at(3) : QStringLiteral("all");
     const int quarter = args.size() > 4 ? args.at(4).toInt() : 0;
+    const QString firstNumber = args.size() > 5 ? args.at(5) : QStringLiteral("1");
     db::ConnectionSettings settings;
     settings.database = database;
     settings.password = db::administratorPassword();
@@ -164,8 +167,8 @@ int main(int argc, char **argv)
             tr.rollback();
         }
         script += QStringLiteral("COMMIT;\n");
-        // isql numbers its own copy, so that both start from the same untouched
-        // rows (a row rewritten twice pays for its first back version).
+        // isql numbers its own copy, so that both start from the same rows (a
+        // row rewritten twice pays for its first back version).
         connection.close();
         const QString isqlCopy = database + QStringLiteral(".isql");
         QFile::remove(isqlCopy);
@@ -186,7 +189,7 @@ int main(int argc, char **argv)
         };
         const QString pdf = QDir::temp().filePath(QStringLiteral("bench-giornale.pdf"));
         const FinalJournalFields fields{period.from.toString(QStringLiteral("dd/MM/yy")),
-                                        period.to.toString(QStringLiteral("dd/MM/yy")), QStringLiteral("1"),
+                                        period.to.toString(QStringLiteral("dd/MM/yy")), firstNumber,
                                         QStringLiteral("1")};
         const double rawCpu = g_isqlCpu;
         for (const bool toPdf : {false, true}) {
