@@ -1042,7 +1042,9 @@ std::vector<TableDefinition> buildTables()
                   IndexDefinition{QStringLiteral("IX_GIORNALE_ARCHIVIO"), {}, QString::fromLatin1(journalArchiveKey),
                                   false, true},
                   IndexDefinition{QStringLiteral("IX_GIORNALE_ANNO_NUMERO"), {},
-                                  QString::fromLatin1(journalYearNumberKey), false, true}},
+                                  QString::fromLatin1(journalYearNumberKey), false, true},
+                  IndexDefinition{QStringLiteral("IX_GIORNALE_TIPO_PROTOCOLLO"), {},
+                                  QString::fromLatin1(journalTypeYearProtocolKey), false, true}},
                  {}});
 
     t.push_back({"LOCKGIORNALE", {req("IDLOCK", "VARCHAR(1)")}, {"IDLOCK"}, {}, {}, {}, {}});

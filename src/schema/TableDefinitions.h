@@ -106,6 +106,15 @@ inline constexpr const char *journalArchiveKey =
 inline constexpr const char *journalYearNumberKey =
     "EXTRACT(YEAR FROM DATAREGISTRAZIONE) * CAST(10000000 AS BIGINT) + NUMEROREGISTRAZIONE";
 
+// An entry's protocol type, year and protocol number as one value, so that a
+// descending index on it gives the highest protocol of a type in a year at
+// once (the protocol of every new entry) instead of reading the year's rows:
+// ASCII code of TIPO × 10^14 + year × 10^10 + CODICEOPERAZIONE. An INTEGER
+// protocol stays below 10^10, so each type and year keeps to its own span.
+inline constexpr const char *journalTypeYearProtocolKey =
+    "ASCII_VAL(TIPO) * CAST(100000000000000 AS BIGINT) + EXTRACT(YEAR FROM DATAREGISTRAZIONE) * "
+    "CAST(10000000000 AS BIGINT) + CODICEOPERAZIONE";
+
 // Identifiers of VAT registrations entered directly in the VAT window (and of
 // the sales copy of an intra-community purchase): they start far above any
 // journal row identifier, because registrations made from journal entries

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace versatio::db {
 class Transaction;
@@ -21,5 +22,9 @@ QString registrationNumberSql();
 // The year's highest protocol number (CODICEOPERAZIONE) of one protocol type
 // ("C", "A" or "F") plus one; 1 when the type has none in the year.
 int nextProtocolNumber(db::Transaction &transaction, int year, const QString &type);
+// Its query (parameters :TIPO, :FIRST, :NEXT and :CEILING, protocolKeyCeiling()).
+QString protocolNumberSql();
+// Where the type's span of the year after `year` begins in the protocol index.
+std::int64_t protocolKeyCeiling(int year, const QString &type);
 
 } // namespace versatio::accounting
