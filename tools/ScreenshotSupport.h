@@ -5,9 +5,12 @@
 // window's picture.
 
 #include "core/Money.h"
+#include "db/ConnectionSettings.h"
 #include "ui/Prompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -39,6 +42,22 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
+
+// The embedded connection to the demo database in `demoFolder`, as its
+// administrator; nothing (and a message) when the folder holds none.
+inline std::optional<db::ConnectionSettings> demoDatabase(const QString &demoFolder)
+{
+    const QString path = QDir(demoFolder).filePath(QStringLiteral("Database/RidoDE.GDB"));
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    db::ConnectionSettings settings;
+    settings.database = QFileInfo(path).absoluteFilePath();
+    settings.embedded = true;
+    settings.password = db::administratorPassword();
+    return settings;
+}
 
 inline void settle()
 {

@@ -8,7 +8,6 @@
 //   credit-note-journal.txt   the journal rows and VAT rows it was posted with
 #include "ScreenshotSupport.h"
 #include "app/TData.h"
-#include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -21,7 +20,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -87,19 +85,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Uso: %s CARTELLA_DEMO CARTELLA_IMMAGINI\n", argv[0]);
         return 2;
     }
-    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
+    const std::optional<db::ConnectionSettings> settings = tools::demoDatabase(args.at(1));
+    if (!settings)
         return 1;
-    }
     const QDir folder(args.at(2));
     QDir().mkpath(folder.path());
 
-    db::ConnectionSettings settings;
-    settings.database = QFileInfo(path).absoluteFilePath();
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
-    app::TData data(settings);
+    app::TData data(*settings);
     data.connectDatabase();
     tools::ConsolePrompter prompter;
     prompter.acceptsProposedNumbers = true;

@@ -20,7 +20,6 @@
 //   archive-search.png     the archive: one customer's invoices of a period
 #include "ScreenshotSupport.h"
 #include "app/TData.h"
-#include "db/ConnectionSettings.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "accounting/books/TStampaIvaPeriodoForm.h"
@@ -48,7 +47,6 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -269,20 +267,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Uso: %s CARTELLA_DEMO CARTELLA_IMMAGINI [SUFFISSO]\n", argv[0]);
         return 2;
     }
-    const QString path = QDir(args.at(1)).filePath(QStringLiteral("Database/RidoDE.GDB"));
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Database non trovato: %s\n", qPrintable(path));
+    const std::optional<db::ConnectionSettings> settings = tools::demoDatabase(args.at(1));
+    if (!settings)
         return 1;
-    }
     g_folder = args.at(2);
     g_suffix = args.size() > 3 ? args.at(3) : QString();
     QDir().mkpath(g_folder);
 
-    db::ConnectionSettings settings;
-    settings.database = QFileInfo(path).absoluteFilePath();
-    settings.embedded = true;
-    settings.password = db::administratorPassword();
-    app::TData data(settings);
+    app::TData data(*settings);
     data.connectDatabase();
     tools::ConsolePrompter prompter;
     customers(data, prompter);
