@@ -77,10 +77,8 @@ int runBooksCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     const std::optional<QString> path = workDatabase(o.folder, err);
     if (!path)
         return kFailed;
-    if (!QDir().mkpath(o.outFolder)) {
-        err << "Errore: impossibile creare la cartella " << QDir::toNativeSeparators(o.outFolder) << "\n";
+    if (!outputFolder(o.outFolder, err))
         return kFailed;
-    }
     const QDir outDir(o.outFolder);
     const Period year{QDate(o.year, 1, 1), QDate(o.year, 12, 31)};
     int written = 0;

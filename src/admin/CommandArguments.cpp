@@ -69,12 +69,13 @@ std::optional<QDate> dayArgument(const QString &text)
     return parseItalianDate(text.trimmed());
 }
 
-bool writableFolder(const QString &folder)
+bool outputFolder(const QString &folder, QTextStream &err)
 {
-    if (!QDir().mkpath(folder))
-        return false;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".versatio-XXXXXX")));
-    return probe.open();
+    if (QDir().mkpath(folder) && probe.open())
+        return true;
+    err << "Errore: impossibile scrivere nella cartella " << QDir::toNativeSeparators(folder) << "\n";
+    return false;
 }
 
 std::optional<QString> workDatabase(const QString &folder, QTextStream &err)

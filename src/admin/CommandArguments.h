@@ -39,8 +39,9 @@ std::optional<int> yearArgument(const QString &text);
 // A day written DD/MM/YYYY that exists.
 std::optional<QDate> dayArgument(const QString &text);
 
-// True when files can be created in `folder` (made when missing).
-bool writableFolder(const QString &folder);
+// True when files can be created in `folder` (made when missing); false
+// after saying so on `err`.
+bool outputFolder(const QString &folder, QTextStream &err);
 
 // The database file of a work folder, or nothing after saying so on `err`.
 std::optional<QString> workDatabase(const QString &folder, QTextStream &err);

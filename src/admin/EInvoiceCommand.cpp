@@ -79,10 +79,8 @@ int einvoiceCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     const std::optional<QString> path = workDatabase(o.folder, err);
     if (!path)
         return kFailed;
-    if (!writableFolder(o.outFolder)) {
-        err << "Errore: impossibile scrivere nella cartella " << QDir::toNativeSeparators(o.outFolder) << "\n";
+    if (!outputFolder(o.outFolder, err))
         return kFailed;
-    }
     int written = 0;
     int refused = 0;
     try {

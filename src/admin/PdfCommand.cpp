@@ -88,10 +88,8 @@ int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     const std::optional<QString> path = workDatabase(o.folder, err);
     if (!path)
         return kFailed;
-    if (!writableFolder(o.outFolder)) {
-        err << "Errore: impossibile scrivere nella cartella " << QDir::toNativeSeparators(o.outFolder) << "\n";
+    if (!outputFolder(o.outFolder, err))
         return kFailed;
-    }
 
     int written = 0;
     try {
