@@ -34,8 +34,7 @@ struct Found {
 Found openSearch(db::Transaction &tr, const SearchQuery &q)
 {
     db::Statement st(tr, q.sql);
-    for (auto it = q.params.begin(); it != q.params.end(); ++it)
-        st.bind(it.key(), it.value());
+    st.bind(q.params);
     st.execute();
     Found f;
     while (f.rows < 100 && st.next())

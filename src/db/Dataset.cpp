@@ -107,6 +107,12 @@ void Dataset::setParam(const QString &name, const Value &value)
     m_params.insert(name.toUpper(), value);
 }
 
+void Dataset::setParams(const QHash<QString, Value> &params)
+{
+    for (auto it = params.begin(); it != params.end(); ++it)
+        setParam(it.key(), it.value());
+}
+
 Value Dataset::param(const QString &name) const
 {
     return m_params.value(name.toUpper());

@@ -75,6 +75,8 @@ public:
 
     // Query parameters (":name" in the select).
     void setParam(const QString &name, const Value &value);
+    // Every parameter of a built query at once.
+    void setParams(const QHash<QString, Value> &params);
     Value param(const QString &name) const;
 
     // Follows `master`: each parameter takes the named field of the master's

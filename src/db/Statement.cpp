@@ -223,6 +223,13 @@ Statement &Statement::bind(const QString &name, const Value &value)
     return *this;
 }
 
+Statement &Statement::bind(const QHash<QString, Value> &params)
+{
+    for (auto it = params.begin(); it != params.end(); ++it)
+        bind(it.key(), it.value());
+    return *this;
+}
+
 void Statement::clearBindings()
 {
     for (Value &v : d->bindings)

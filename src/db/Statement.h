@@ -42,6 +42,8 @@ public:
     bool hasParameter(const QString &name) const;
     // Sets every occurrence of :name; throws std::invalid_argument for an unknown name.
     Statement &bind(const QString &name, const Value &value);
+    // Every parameter of a built query at once.
+    Statement &bind(const QHash<QString, Value> &params);
     void clearBindings();
 
     // Runs the statement. A select opens its cursor: read rows with next().

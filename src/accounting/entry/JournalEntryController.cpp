@@ -521,8 +521,7 @@ bool JournalEntryController::search(const JournalArchiveCriteria &criteria)
     const auto &query = std::get<SearchQuery>(outcome);
     try {
         m_archive->setSelectSql(query.sql);
-        for (auto it = query.params.begin(); it != query.params.end(); ++it)
-            m_archive->setParam(it.key(), it.value());
+        m_archive->setParams(query.params);
         m_archive->open();
     } catch (const std::exception &e) {
         m_feedback.databaseError(errorText(e));
@@ -549,8 +548,7 @@ void JournalEntryController::showEntry(std::int64_t numeroRegistrazione, QDate d
     m_rows->cancelUpdates();
     const SearchQuery q = entryQuery(numeroRegistrazione, dataRegistrazione);
     m_rows->setSelectSql(q.sql);
-    for (auto it = q.params.begin(); it != q.params.end(); ++it)
-        m_rows->setParam(it.key(), it.value());
+    m_rows->setParams(q.params);
     m_rows->open();
     m_newEntry = false;
     emit entryStateChanged();

@@ -39,8 +39,7 @@ std::vector<ListFileRow> readListRows(db::Transaction &transaction, ListRegister
 {
     const ListQuery q = listQuery(which, year);
     db::Statement st(transaction, q.sql);
-    for (auto it = q.params.begin(); it != q.params.end(); ++it)
-        st.bind(it.key(), it.value());
+    st.bind(q.params);
     st.execute();
     std::vector<ListFileRow> rows;
     while (st.next())

@@ -106,8 +106,7 @@ bool ListaClientiFornitoriController::showPurchaseList()
     try {
         m_purchases->close();
         m_purchases->setSelectSql(q.sql);
-        for (auto it = q.params.begin(); it != q.params.end(); ++it)
-            m_purchases->setParam(it.key(), it.value());
+        m_purchases->setParams(q.params);
         m_purchases->open();
     } catch (const std::exception &e) {
         m_prompter.error(messageOf(e), QStringLiteral("Lista Acquisto"));

@@ -114,8 +114,7 @@ bool PayablesController::search(const PayablesCriteria &criteria)
         return false;
     try {
         m_payables->setSelectSql(m_last.sql);
-        for (auto it = m_last.params.begin(); it != m_last.params.end(); ++it)
-            m_payables->setParam(it.key(), it.value());
+        m_payables->setParams(m_last.params);
         m_payables->open();
     } catch (const std::exception &e) {
         m_prompter.message(errorText(e), QStringLiteral("Errore"), ui::MessageIcon::Error);

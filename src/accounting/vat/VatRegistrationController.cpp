@@ -419,8 +419,7 @@ bool VatRegistrationController::search(const VatArchiveCriteria &criteria)
     discardChanges();
     try {
         m_registrations->setSelectSql(query.sql);
-        for (auto it = query.params.begin(); it != query.params.end(); ++it)
-            m_registrations->setParam(it.key(), it.value());
+        m_registrations->setParams(query.params);
         m_registrations->open();
         reloadRows();
     } catch (const std::exception &e) {

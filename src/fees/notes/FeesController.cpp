@@ -31,8 +31,7 @@ void openWith(Dataset &d, const FeeQuery &q)
 {
     d.close();
     d.setSelectSql(q.sql);
-    for (auto it = q.params.begin(); it != q.params.end(); ++it)
-        d.setParam(it.key(), it.value());
+    d.setParams(q.params);
     d.open();
 }
 

@@ -85,8 +85,7 @@ bool ArchivioDocController::search(const ArchiveCriteria &criteria)
     try {
         m_list->close();
         m_list->setSelectSql(q.sql);
-        for (auto it = q.params.begin(); it != q.params.end(); ++it)
-            m_list->setParam(it.key(), it.value());
+        m_list->setParams(q.params);
         m_list->open();
         return true;
     } catch (const std::exception &e) {

@@ -88,8 +88,7 @@ bool ReceivablesController::show(const ReceivablesFilter &filter)
     try {
         m_list->close();
         m_list->setSelectSql(q.sql);
-        for (auto it = q.params.begin(); it != q.params.end(); ++it)
-            m_list->setParam(it.key(), it.value());
+        m_list->setParams(q.params);
         m_list->open();
         return true;
     } catch (const std::exception &e) {

@@ -77,8 +77,7 @@ bool ClientiController::search(const CustomerCriteria &criteria)
     c.setSelectSql(q.sql);
     if (!q.open)
         return false;
-    for (auto it = q.params.begin(); it != q.params.end(); ++it)
-        c.setParam(it.key(), it.value());
+    c.setParams(q.params);
     c.open();
     return true;
 }

@@ -93,8 +93,7 @@ bool PersonRegisterController::search(const SearchQuery &query)
     p.setSelectSql(query.sql);
     if (!query.open)
         return false;
-    for (auto it = query.params.begin(); it != query.params.end(); ++it)
-        p.setParam(it.key(), it.value());
+    p.setParams(query.params);
     p.open();
     if (m_kind == Kind::Translators) {
         // The counter needs the number of rows.

@@ -161,8 +161,7 @@ bool JobCardsController::search(const JobCardCriteria &criteria)
     if (query->sql.isEmpty())
         return true; // nothing ticked and no full list: the result stays empty
     c.setSelectSql(query->sql);
-    for (auto it = query->params.begin(); it != query->params.end(); ++it)
-        c.setParam(it.key(), it.value());
+    c.setParams(query->params);
     c.open();
     return true;
 }

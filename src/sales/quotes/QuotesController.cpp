@@ -119,8 +119,7 @@ bool QuotesController::search(const QuoteSearch &c)
         params.insert(QStringLiteral("PRIMO"), year.first);
         params.insert(QStringLiteral("PROSSIMO"), year.next);
         h.setSelectSql(QStringLiteral("SELECT * FROM PREVENTIVI WHERE ") + where + kOrder);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            h.setParam(it.key(), it.value());
+        h.setParams(params);
         m_listCondition = where;
         m_listParams = params;
     } else {
@@ -483,8 +482,7 @@ reports::SheetTable QuotesController::listTable() const
                         + m_listCondition
                         + QStringLiteral(") P LEFT JOIN SCHEDE S ON S.IDSCHEDA = P.IDSCHEDA ORDER BY "
                                          "P.CODICECLIENTE || '', P.CODICENUMERICO, P.TIPOPREVENTIVO, P.PROGRESSIVO"));
-    for (auto it = m_listParams.begin(); it != m_listParams.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(m_listParams);
     auto optionalInt = [](const Value &v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toInt()); };
     auto date = [](const Value &v) -> reports::SheetValue {
         if (v.isNull())

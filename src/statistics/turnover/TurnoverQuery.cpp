@@ -73,8 +73,7 @@ std::vector<MonthFigures> readStatistics(db::Transaction &transaction, const Sta
 {
     const StatisticsQuery q = statisticsQuery(criteria);
     db::Statement st(transaction, q.sql);
-    for (auto it = q.params.begin(); it != q.params.end(); ++it)
-        st.bind(it.key(), it.value());
+    st.bind(q.params);
     st.execute();
     std::vector<MonthFigures> months;
     while (st.next()) {

@@ -181,8 +181,7 @@ TEST_F(EntryControllerTest, SearchesWalkTheirIndexes)
     db::Transaction tr(connection(), QStringLiteral("Plans"), db::Isolation::ReadCommitted);
     for (const Case &c : cases) {
         db::Statement st(tr, c.query.sql);
-        for (auto it = c.query.params.begin(); it != c.query.params.end(); ++it)
-            st.bind(it.key(), it.value());
+        st.bind(c.query.params);
         st.execute();
         EXPECT_TRUE(st.plan().contains(QString::fromLatin1(c.index))) << c.what << ": " << st.plan().toStdString();
         EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << c.what;

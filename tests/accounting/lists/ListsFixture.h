@@ -44,8 +44,7 @@ protected:
     void run(const QString &sql, const QHash<QString, db::Value> &params = {})
     {
         db::Statement st(data().transaction(QStringLiteral("ClientiTR")), sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            st.bind(it.key(), it.value());
+        st.bind(params);
         st.execute();
     }
     void vatCode(const char *code, const char *excluded, const char *kind)

@@ -37,8 +37,7 @@ protected:
     {
         db::Transaction tr(connection(), QStringLiteral("Search"), db::Isolation::ReadCommitted);
         db::Statement st(tr, q.sql);
-        for (auto it = q.params.begin(); it != q.params.end(); ++it)
-            st.bind(it.key(), it.value());
+        st.bind(q.params);
         st.execute();
         QStringList names;
         while (st.next())

@@ -37,8 +37,7 @@ protected:
     void run(const QString &sql, const QHash<QString, db::Value> &params = {})
     {
         db::Statement st(data().transaction(QStringLiteral("ClientiTR")), sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            st.bind(it.key(), it.value());
+        st.bind(params);
         st.execute();
     }
     void addCustomer(int id, const char *code, const char *name)
