@@ -2,6 +2,7 @@
 
 #include "accounting/books/BooksFormKit.h"
 #include "accounting/books/PrintOutput.h"
+#include "ui/DateField.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,14 +15,11 @@ using namespace BooksFormKit;
 
 BalancePanel::BalancePanel(db::Connection &connection, ui::Prompter &prompter, QWidget *parent)
     : QGroupBox(QStringLiteral("Bilancio"), parent), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) {
-          if (auto *w = findChild<QWidget *>(f))
-              w->setFocus();
-      })
+      m_controller(connection, prompter, m_progress, focusChildNamed(this))
 {
     auto *grid = new QGridLayout(this);
-    DaData = dateEdit(this, QStringLiteral("DaData"));
-    AData = dateEdit(this, QStringLiteral("AData"));
+    DaData = ui::dateField(this, QStringLiteral("DaData"));
+    AData = ui::dateField(this, QStringLiteral("AData"));
     addRow(grid, 0, QStringLiteral("Da Data:"), DaData);
     addRow(grid, 1, QStringLiteral("A Data:"), AData);
     SoloMastri = checkBox(this, QStringLiteral("Solo Mastri"));

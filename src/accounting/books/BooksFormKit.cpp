@@ -37,15 +37,6 @@ protected:
 
 } // namespace
 
-QLineEdit *dateEdit(QWidget *parent, const QString &objectName, bool fourDigitYear)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setInputMask(fourDigitYear ? QStringLiteral("99/99/9999;_") : QStringLiteral("99/99/99;_"));
-    e->setFixedWidth(fourDigitYear ? 100 : 80);
-    return e;
-}
-
 QLineEdit *shortEdit(QWidget *parent, const QString &objectName, int width)
 {
     auto *e = new QLineEdit(parent);
@@ -72,6 +63,14 @@ void enterMovesToNextField(QWidget *window)
     auto *filter = new EnterMovesFocus(window);
     for (QLineEdit *e : window->findChildren<QLineEdit *>())
         e->installEventFilter(filter);
+}
+
+std::function<void(const QString &field)> focusChildNamed(QWidget *window)
+{
+    return [window](const QString &field) {
+        if (auto *w = window->findChild<QWidget *>(field))
+            w->setFocus();
+    };
 }
 
 } // namespace versatio::accounting::BooksFormKit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QGridLayout;
@@ -12,8 +13,6 @@ namespace versatio::accounting {
 // The small pieces every print window of the books is made of.
 namespace BooksFormKit {
 
-// A date typed with the mask "99/99/99" ("99/99/9999" with a four-digit year).
-QLineEdit *dateEdit(QWidget *parent, const QString &objectName, bool fourDigitYear = false);
 // A short field for a number or a code.
 QLineEdit *shortEdit(QWidget *parent, const QString &objectName, int width = 90);
 QCheckBox *checkBox(QWidget *parent, const QString &caption, bool checked = false);
@@ -21,6 +20,8 @@ QCheckBox *checkBox(QWidget *parent, const QString &caption, bool checked = fals
 void addRow(QGridLayout *grid, int row, const QString &caption, QWidget *field);
 // Enter in any field moves to the next one, as in every window of the books.
 void enterMovesToNextField(QWidget *window);
+// The controller's focus on a refused field: the window's child of that name.
+std::function<void(const QString &field)> focusChildNamed(QWidget *window);
 
 } // namespace BooksFormKit
 } // namespace versatio::accounting

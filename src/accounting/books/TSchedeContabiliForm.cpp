@@ -4,6 +4,7 @@
 #include "accounting/books/PrintOutput.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "ui/DateField.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -81,17 +82,14 @@ private:
 TSchedeContabiliForm::TSchedeContabiliForm(db::Connection &connection, ui::Prompter &prompter, AccountChooser chooser,
                                            QWidget *parent)
     : TTemplateForm(QStringLiteral(" SCHEDE CONTABILI"), parent), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) {
-          if (auto *w = findChild<QWidget *>(f))
-              w->setFocus();
-      }),
+      m_controller(connection, prompter, m_progress, focusChildNamed(this)),
       m_chooser(std::move(chooser)), m_model(new AccountCardModel(this))
 {
     setObjectName(QStringLiteral("TSchedeContabiliForm"));
     auto *top = new QWidget(this);
     auto *grid = new QGridLayout(top);
-    DataIniziale = dateEdit(top, QStringLiteral("DaData"));
-    DataFinale = dateEdit(top, QStringLiteral("AData"));
+    DataIniziale = ui::dateField(top, QStringLiteral("DaData"));
+    DataFinale = ui::dateField(top, QStringLiteral("AData"));
     AnnoContabile = new QComboBox(top);
     AnnoContabile->setObjectName(QStringLiteral("AnnoContabile"));
     const int year = QDate::currentDate().year();

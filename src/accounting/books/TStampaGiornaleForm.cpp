@@ -2,6 +2,7 @@
 
 #include "accounting/books/BooksFormKit.h"
 #include "accounting/books/PrintOutput.h"
+#include "ui/DateField.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -14,13 +15,13 @@ using namespace BooksFormKit;
 
 TStampaGiornaleForm::TStampaGiornaleForm(db::Connection &connection, ui::Prompter &prompter, QWidget *parent)
     : TTemplateForm(QStringLiteral(" STAMPA LIBRO GIORNALE"), parent), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) { focusField(f); })
+      m_controller(connection, prompter, m_progress, focusChildNamed(this))
 {
     setObjectName(QStringLiteral("TStampaGiornaleForm"));
     auto *box = new QWidget(this);
     auto *grid = new QGridLayout(box);
-    DaData = dateEdit(box, QStringLiteral("DaData"));
-    AData = dateEdit(box, QStringLiteral("AData"));
+    DaData = ui::dateField(box, QStringLiteral("DaData"));
+    AData = ui::dateField(box, QStringLiteral("AData"));
     Numerazione = shortEdit(box, QStringLiteral("Numerazione"));
     PrimaPagina = shortEdit(box, QStringLiteral("PrimaPagina"));
     addRow(grid, 0, QStringLiteral("Da Data:"), DaData);
@@ -42,12 +43,6 @@ void TStampaGiornaleForm::print()
 {
     PreviewOutput output(this);
     m_controller.printFinal({DaData->text(), AData->text(), Numerazione->text(), PrimaPagina->text()}, output);
-}
-
-void TStampaGiornaleForm::focusField(const QString &name)
-{
-    if (auto *w = findChild<QWidget *>(name))
-        w->setFocus();
 }
 
 } // namespace versatio::accounting

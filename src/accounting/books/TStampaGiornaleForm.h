@@ -21,7 +21,6 @@ public:
 
 private:
     void print();
-    void focusField(const QString &name);
 
     app::WidgetProgress m_progress;
     JournalPrintController m_controller;

@@ -3,6 +3,7 @@
 #include "accounting/books/BooksFormKit.h"
 #include "accounting/books/PrintOutput.h"
 #include "accounting/books/TCorrispettiviForm.h"
+#include "ui/DateField.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,10 +19,7 @@ using namespace BooksFormKit;
 
 TStampaIvaPeriodoForm::TStampaIvaPeriodoForm(db::Connection &connection, ui::Prompter &prompter, QWidget *parent)
     : TTemplateForm(QStringLiteral(" STAMPA DOCUMENTI IVA PER PERIODO"), parent), m_prompter(prompter), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) {
-          if (auto *w = findChild<QWidget *>(f))
-              w->setFocus();
-      })
+      m_controller(connection, prompter, m_progress, focusChildNamed(this))
 {
     setObjectName(QStringLiteral("TStampaIvaPeriodoForm"));
     auto *box = new QWidget(this);
@@ -29,8 +27,8 @@ TStampaIvaPeriodoForm::TStampaIvaPeriodoForm(db::Connection &connection, ui::Pro
     TipoDocumento = new QComboBox(box);
     TipoDocumento->setObjectName(QStringLiteral("TipoDocumento"));
     TipoDocumento->addItems(vatPrintChoices());
-    DaData = dateEdit(box, QStringLiteral("DaData"));
-    AData = dateEdit(box, QStringLiteral("AData"));
+    DaData = ui::dateField(box, QStringLiteral("DaData"));
+    AData = ui::dateField(box, QStringLiteral("AData"));
     addRow(grid, 0, QStringLiteral("Tipo Documento:"), TipoDocumento);
     addRow(grid, 1, QStringLiteral("Da Data:"), DaData);
     addRow(grid, 2, QStringLiteral("A Data:"), AData);

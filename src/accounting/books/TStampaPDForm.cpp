@@ -2,6 +2,7 @@
 
 #include "accounting/books/BooksFormKit.h"
 #include "accounting/books/PrintOutput.h"
+#include "ui/DateField.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,16 +18,13 @@ using namespace BooksFormKit;
 
 TStampaPDForm::TStampaPDForm(db::Connection &connection, ui::Prompter &prompter, QWidget *parent)
     : TTemplateForm(QStringLiteral(" STAMPA MOVIMENTI DI CONTABILITA'"), parent), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) {
-          if (auto *w = findChild<QWidget *>(f))
-              w->setFocus();
-      })
+      m_controller(connection, prompter, m_progress, focusChildNamed(this))
 {
     setObjectName(QStringLiteral("TStampaPDForm"));
     auto *box = new QWidget(this);
     auto *grid = new QGridLayout(box);
-    DaData = dateEdit(box, QStringLiteral("DaData"));
-    AData = dateEdit(box, QStringLiteral("AData"));
+    DaData = ui::dateField(box, QStringLiteral("DaData"));
+    AData = ui::dateField(box, QStringLiteral("AData"));
     addRow(grid, 0, QStringLiteral("Da Data:"), DaData);
     addRow(grid, 1, QStringLiteral("A Data:"), AData);
 

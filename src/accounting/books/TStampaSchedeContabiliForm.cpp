@@ -2,6 +2,7 @@
 
 #include "accounting/books/BooksFormKit.h"
 #include "accounting/books/PrintOutput.h"
+#include "ui/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,16 +19,13 @@ using namespace BooksFormKit;
 TStampaSchedeContabiliForm::TStampaSchedeContabiliForm(db::Connection &connection, ui::Prompter &prompter,
                                                        QWidget *parent)
     : TTemplateForm(QStringLiteral(" STAMPA SCHEDE CONTABILI"), parent), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) {
-          if (auto *w = findChild<QWidget *>(f))
-              w->setFocus();
-      })
+      m_controller(connection, prompter, m_progress, focusChildNamed(this))
 {
     setObjectName(QStringLiteral("TStampaSchedeContabiliForm"));
     auto *box = new QWidget(this);
     auto *grid = new QGridLayout(box);
-    DataIniziale = dateEdit(box, QStringLiteral("DaData"));
-    DataFinale = dateEdit(box, QStringLiteral("AData"));
+    DataIniziale = ui::dateField(box, QStringLiteral("DaData"));
+    DataFinale = ui::dateField(box, QStringLiteral("AData"));
     AnnoContabile = new QComboBox(box);
     const int year = QDate::currentDate().year();
     for (int y : AccountCardController::yearChoices(year))

@@ -2,6 +2,7 @@
 
 #include "accounting/books/BalancePanel.h"
 #include "accounting/books/BooksFormKit.h"
+#include "ui/DateField.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -18,10 +19,7 @@ using namespace BooksFormKit;
 
 TChiusuraContabilitaForm::TChiusuraContabilitaForm(db::Connection &connection, ui::Prompter &prompter, QWidget *parent)
     : TTemplateForm(QStringLiteral(" CHIUSURA E APERTURA BILANCIO"), parent), m_progress(this),
-      m_controller(connection, prompter, m_progress, [this](const QString &f) {
-          if (auto *w = findChild<QWidget *>(f))
-              w->setFocus();
-      })
+      m_controller(connection, prompter, m_progress, focusChildNamed(this))
 {
     setObjectName(QStringLiteral("TChiusuraContabilitaForm"));
     auto *closing = new QGroupBox(QStringLiteral("Chiusura e apertura dei conti"), this);
@@ -32,7 +30,7 @@ TChiusuraContabilitaForm::TChiusuraContabilitaForm(db::Connection &connection, u
     for (int y : m_controller.yearChoices(year))
         Anno->addItem(QString::number(y), y);
     Anno->setCurrentIndex(std::max(0, Anno->findData(year - 1)));
-    DataApertura = dateEdit(closing, QStringLiteral("DataApertura"), true);
+    DataApertura = ui::dateField(closing, QStringLiteral("DataApertura"), true);
     addRow(grid, 0, QStringLiteral("Anno contabile da chiudere:"), Anno);
     addRow(grid, 1, QStringLiteral("Data di apertura scritture:"), DataApertura);
     const ClosingAccounts defaults;

@@ -9,6 +9,7 @@
 #include "ui/CurrentRowSync.h"
 #include "ui/DatasetModel.h"
 #include "ui/DateEditBinding.h"
+#include "ui/DateField.h"
 #include "ui/EmptyResultNote.h"
 #include "ui/SearchPicker.h"
 
@@ -38,15 +39,6 @@ const QString kCriteriaStyle = QStringLiteral(
     "QLineEdit:disabled, QComboBox:disabled { background: rgb(192, 192, 192); color: rgb(48, 48, 48); }");
 
 const char *const kAmount = "###,###,##0.00";
-
-QLineEdit *dateField(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setInputMask(QStringLiteral("99/99/99;_"));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 24);
-    return e;
-}
 
 // The customers as the list shows them: name, first name, town, address.
 ui::PickerSource customerListSource()
@@ -150,8 +142,8 @@ QWidget *TArchivioDocForm::buildCriteria()
 
     m_byDates = new QCheckBox(QStringLiteral("Dalla data:"), group);
     m_byDates->setObjectName(QStringLiteral("PerData"));
-    m_dataIniziale = dateField(QStringLiteral("DataIniziale"), group);
-    m_dataFinale = dateField(QStringLiteral("DataFinale"), group);
+    m_dataIniziale = ui::dateField(group, QStringLiteral("DataIniziale"));
+    m_dataFinale = ui::dateField(group, QStringLiteral("DataFinale"));
     auto *range = new QHBoxLayout;
     range->addWidget(m_dataIniziale);
     range->addSpacing(12);

@@ -5,6 +5,7 @@
 #include "statistics/turnover/StatisticheController.h"
 #include "statistics/turnover/TurnoverChartView.h"
 #include "ui/DateEditBinding.h"
+#include "ui/DateField.h"
 #include "ui/SearchPicker.h"
 
 #include <QCheckBox>
@@ -24,15 +25,6 @@ namespace {
 // Fields of a criterion that is not ticked are silver; their text stays readable.
 const QString kCriteriaStyle = QStringLiteral(
     "QLineEdit:disabled, QComboBox:disabled { background: rgb(192, 192, 192); color: rgb(48, 48, 48); }");
-
-QLineEdit *dateField(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setInputMask(QStringLiteral("99/99/99;_"));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 24);
-    return e;
-}
 
 QLineEdit *totalField(const QString &name, QWidget *parent)
 {
@@ -105,8 +97,8 @@ QWidget *TStatisticheForm::buildCriteria()
     auto *row = new QHBoxLayout(group);
     m_r1 = new QCheckBox(QStringLiteral("Da Data:"), group);
     m_r1->setObjectName(QStringLiteral("R1"));
-    m_dataIniziale = dateField(QStringLiteral("DataIniziale"), group);
-    m_dataFinale = dateField(QStringLiteral("DataFinale"), group);
+    m_dataIniziale = ui::dateField(group, QStringLiteral("DataIniziale"));
+    m_dataFinale = ui::dateField(group, QStringLiteral("DataFinale"));
     m_r2 = new QCheckBox(QStringLiteral("Cognome/Ragione:"), group);
     m_r2->setObjectName(QStringLiteral("R2"));
     m_customer = new ui::SearchPicker(group);
