@@ -23,6 +23,16 @@ QString optionValue(const QStringList &arguments, const QString &name)
     }
     return value;
 }
+
+// The command line's value, else the environment's, else the built-in one.
+QString firstGiven(const QString &fromArguments, const char *environmentVariable, const QString &fallback)
+{
+    if (!fromArguments.isEmpty())
+        return fromArguments;
+    const QString env = qEnvironmentVariable(environmentVariable);
+    return env.isEmpty() ? fallback : env;
+}
+
 } // namespace
 
 QString ConnectionSettings::defaultDatabasePath()
@@ -47,22 +57,12 @@ ConnectionSettings ConnectionSettings::fromEnvironment()
 
 QString databaseUser()
 {
-    if (!g_userFromArguments.isEmpty())
-        return g_userFromArguments;
-    const QString env = qEnvironmentVariable("VERSATIO_DB_USER");
-    if (!env.isEmpty())
-        return env;
-    return QStringLiteral("SYSDBA");
+    return firstGiven(g_userFromArguments, "VERSATIO_DB_USER", QStringLiteral("SYSDBA"));
 }
 
 QString administratorPassword()
 {
-    if (!g_passwordFromArguments.isEmpty())
-        return g_passwordFromArguments;
-    const QString env = qEnvironmentVariable("VERSATIO_DB_PASSWORD");
-    if (!env.isEmpty())
-        return env;
-    return QString::fromLatin1(kFirebirdDefaultPassword);
+    return firstGiven(g_passwordFromArguments, "VERSATIO_DB_PASSWORD", QString::fromLatin1(kFirebirdDefaultPassword));
 }
 
 void setAdministratorPasswordFromArguments(const QStringList &arguments)
