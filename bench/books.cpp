@@ -236,7 +236,7 @@ int main(int argc, char **argv)
             const RowTick step = [&progress](std::int64_t done) { progress.stepOrCancel(done); };
             const auto balances = readBalances(tr, period, step);
             DocumentOutput out;
-            printBalance(out, loadBooksCompany(tr), period, balances, {}, step);
+            printBalance(out, loadBooksCompany(tr), period, balanceContents(balances, {}), step);
             tr.rollback();
             ours = std::min(ours, t.nsecsElapsed() / 1e9);
             accounts = balances.size();

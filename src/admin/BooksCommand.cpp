@@ -155,7 +155,7 @@ int runBooksCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                   const std::vector<AccountBalance> balances = readBalances(tr, year);
                   if (balances.empty())
                       return false;
-                  printBalance(pdf, company, year, balances, {});
+                  printBalance(pdf, company, year, balanceContents(balances, {}));
                   return true;
               });
         tr.rollback();

@@ -28,9 +28,9 @@ bool BalanceController::print(const QString &daData, const QString &aData, const
             ui::ProgressScope shown(m_progress, QStringLiteral("Calcolo del bilancio..."), 0, ui::Progress::Cancellable);
             const RowTick step = [this](std::int64_t done) { m_progress.stepOrCancel(done); };
             const std::vector<AccountBalance> balances = readBalances(tr, *period, step);
-            m_progress.start(QStringLiteral("Impaginazione del bilancio..."), balanceRows(balances, options),
-                             ui::Progress::Cancellable);
-            printBalance(output, loadBooksCompany(tr), *period, balances, options, step);
+            const BalanceContents contents = balanceContents(balances, options);
+            m_progress.start(QStringLiteral("Impaginazione del bilancio..."), contents.rows(), ui::Progress::Cancellable);
+            printBalance(output, loadBooksCompany(tr), *period, contents, step);
             tr.rollback();
         }
         return deliverPrint(output, m_prompter);

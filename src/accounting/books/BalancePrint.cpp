@@ -149,26 +149,30 @@ reports::Report trialSection(const BooksCompany &company, const QString &title, 
 
 } // namespace
 
-std::int64_t balanceRows(const std::vector<AccountBalance> &balances, const BalanceOptions &options)
+std::int64_t BalanceContents::rows() const
 {
-    const BalanceSheet s = buildBalanceSheet(balances, options);
-    return static_cast<std::int64_t>(buildTrialBalance(balances, options).lines.size() + s.assets.lines.size()
-                                     + s.liabilities.lines.size() + s.costs.lines.size() + s.revenues.lines.size());
+    return static_cast<std::int64_t>(trial.lines.size() + sheet.assets.lines.size() + sheet.liabilities.lines.size()
+                                     + sheet.costs.lines.size() + sheet.revenues.lines.size());
+}
+
+BalanceContents balanceContents(const std::vector<AccountBalance> &balances, const BalanceOptions &options)
+{
+    return {buildTrialBalance(balances, options), buildBalanceSheet(balances, options), options.situazioniFinali};
 }
 
 void printBalance(PrintOutput &output, const BooksCompany &company, const Period &period,
-                  const std::vector<AccountBalance> &balances, const BalanceOptions &options, const RowTick &tick)
+                  const BalanceContents &contents, const RowTick &tick)
 {
     const QString from = formatDate(period.from);
     const QString to = formatDate(period.to);
-    const TrialBalance trial = buildTrialBalance(balances, options);
+    const TrialBalance &trial = contents.trial;
     output.add(trialSection(company, QStringLiteral("BILANCIO DI VERIFICA DAL ") + from + QStringLiteral("    AL ") + to,
                             trial, tick));
 
-    const BalanceSheet s = buildBalanceSheet(balances, options);
+    const BalanceSheet &s = contents.sheet;
     const QString patrimonial = QStringLiteral("STATO PATRIMONIALE DAL ") + from + QStringLiteral("    AL ") + to;
     const QString economic = QStringLiteral("CONTO ECONOMICO DAL ") + from + QStringLiteral("    AL ") + to;
-    const bool finals = options.situazioniFinali;
+    const bool finals = contents.finalPositions;
     std::vector<TotalLine> liabilities{{QStringLiteral("TOTALE PASSIVITA'"), s.liabilities.total},
                                        {QStringLiteral("TOTALE ECCEDENZE"), s.excessTotal}};
     if (finals) {

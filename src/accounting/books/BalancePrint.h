@@ -21,11 +21,21 @@ class PrintOutput;
 // trial balance still shows (and nets) them.
 std::vector<AccountBalance> readBalances(db::Transaction &tr, const Period &period, const RowTick &tick = {});
 
+// What one balance print shows: the trial balance and the balance sheet.
+struct BalanceContents {
+    TrialBalance trial;
+    BalanceSheet sheet;
+    bool finalPositions = false; // "Situazioni Finali"
+
+    // The rows the print lays out: the trial balance's, then the four sections'.
+    std::int64_t rows() const;
+};
+BalanceContents balanceContents(const std::vector<AccountBalance> &balances, const BalanceOptions &options);
+
 // The balance print: the trial balance, then assets, liabilities, costs and
 // revenues, each section from a new page, the pages numbered on. `tick` is
-// told the rows laid out so far, of balanceRows() in all.
+// told the rows laid out so far, of contents.rows() in all.
 void printBalance(PrintOutput &output, const BooksCompany &company, const Period &period,
-                  const std::vector<AccountBalance> &balances, const BalanceOptions &options, const RowTick &tick = {});
-std::int64_t balanceRows(const std::vector<AccountBalance> &balances, const BalanceOptions &options);
+                  const BalanceContents &contents, const RowTick &tick = {});
 
 } // namespace versatio::accounting
