@@ -233,7 +233,7 @@ int main(int argc, char **argv)
             t.start();
             db::Transaction tr(connection, QStringLiteral("BilancioTR"), db::Isolation::ReadCommitted);
             // With the window's progress hook, which costs a call per row.
-            const RowTick step = [&progress](std::int64_t done) { progress.stepOrCancel(done); };
+            const RowTick step = stepsOf(progress);
             const auto balances = readBalances(tr, period, step);
             DocumentOutput out;
             printBalance(out, loadBooksCompany(tr), period, balanceContents(balances, {}), step);
@@ -272,7 +272,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             db::Transaction tr(connection, QStringLiteral("IvaTR"), db::Isolation::ReadCommitted);
-            data = readVatSettlement(tr, q, {}, [&progress](std::int64_t done) { progress.stepOrCancel(done); });
+            data = readVatSettlement(tr, q, {}, stepsOf(progress));
             DocumentOutput out;
             out.add(vatSettlementReport(loadBooksCompany(tr), data));
             tr.rollback();

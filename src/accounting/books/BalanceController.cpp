@@ -26,7 +26,7 @@ bool BalanceController::print(const QString &daData, const QString &aData, const
         {
             // Reading and laying out write nothing: both can be stopped.
             ui::ProgressScope shown(m_progress, QStringLiteral("Calcolo del bilancio..."), 0, ui::Progress::Cancellable);
-            const RowTick step = [this](std::int64_t done) { m_progress.stepOrCancel(done); };
+            const RowTick step = stepsOf(m_progress);
             const std::vector<AccountBalance> balances = readBalances(tr, *period, step);
             const BalanceContents contents = balanceContents(balances, options);
             m_progress.start(QStringLiteral("Impaginazione del bilancio..."), contents.rows(), ui::Progress::Cancellable);

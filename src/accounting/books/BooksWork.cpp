@@ -8,6 +8,11 @@
 
 namespace versatio::accounting {
 
+RowTick stepsOf(ui::Progress &progress)
+{
+    return [&progress](std::int64_t done) { progress.stepOrCancel(done); };
+}
+
 bool runInTransaction(db::Transaction &tr, ui::Prompter &prompter, ui::Progress &progress,
                       const std::function<bool()> &work, const QString &errorIntro)
 {

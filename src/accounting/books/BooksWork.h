@@ -21,6 +21,9 @@ class PrintOutput;
 // may throw ui::OperationCancelled.
 using RowTick = std::function<void(std::int64_t done)>;
 
+// The rows told to `progress`'s current phase, stopping when the user asks.
+RowTick stepsOf(ui::Progress &progress);
+
 // Runs `work` in `transaction`, all or nothing: when the user cancels or the
 // database refuses, the transaction is rolled back, the progress display
 // ends and the database's text is shown (after `errorIntro` when given).

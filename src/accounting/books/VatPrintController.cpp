@@ -103,7 +103,7 @@ bool VatPrintController::print(VatPrintChoice choice, const QString &daData, con
                                     settlement ? QStringLiteral("Liquidazione IVA del periodo...")
                                                : QStringLiteral("Lettura del registro IVA..."),
                                     settlement ? kSettlementQueries : 0, ui::Progress::Cancellable);
-            const RowTick step = [this](std::int64_t done) { m_progress.stepOrCancel(done); };
+            const RowTick step = stepsOf(m_progress);
             const BooksCompany company = loadBooksCompany(tr);
             if (settlement) {
                 const VatSettlementData data = readVatSettlement(tr, *period, m_receipts, step);
@@ -153,7 +153,7 @@ QString VatPrintController::communicate(const QString &daData, const QString &aD
     const bool read = runInTransaction(tr, m_prompter, m_progress, [&] {
         ui::ProgressScope shown(m_progress, QStringLiteral("Liquidazione IVA del periodo..."), kSettlementQueries,
                                 ui::Progress::Cancellable);
-        data = readVatSettlement(tr, *period, m_receipts, [this](std::int64_t done) { m_progress.stepOrCancel(done); });
+        data = readVatSettlement(tr, *period, m_receipts, stepsOf(m_progress));
         sender = loadVatCommunicationSender(tr);
         tr.rollback();
         return true;
