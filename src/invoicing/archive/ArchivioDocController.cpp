@@ -12,6 +12,7 @@
 #include "ui/Prompter.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -241,19 +242,12 @@ bool ArchivioDocController::exportList()
     bool written = false;
     {
         // A year of a busy office is tens of thousands of rows: seconds, not a hang.
-        struct Busy {
-            const std::function<void(bool)> &busy;
-            explicit Busy(const std::function<void(bool)> &b) : busy(b)
-            {
-                if (busy)
-                    busy(true);
-            }
-            ~Busy()
-            {
-                if (busy)
-                    busy(false);
-            }
-        } wait(m_view.busy);
+        const auto setBusy = [this](bool busy) {
+            if (m_view.busy)
+                m_view.busy(busy);
+        };
+        setBusy(true);
+        const auto notBusy = qScopeGuard([&] { setBusy(false); });
         try {
             m_list->fetchAll();
             written = reports::SpreadsheetExport::write(documentListSheet(*m_list), path, &error);
