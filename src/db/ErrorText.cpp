@@ -153,11 +153,17 @@ std::optional<ExplainedError> explainDatabaseText(const QString &databaseText)
     return std::nullopt;
 }
 
+QString errorMessage(const std::exception &error)
+{
+    if (const auto *dbError = dynamic_cast<const DatabaseError *>(&error))
+        return dbError->message();
+    return QString::fromUtf8(error.what());
+}
+
 QString userMessage(const std::exception &error)
 {
-    const auto *dbError = dynamic_cast<const DatabaseError *>(&error);
-    const QString text = dbError ? dbError->message() : QString::fromUtf8(error.what());
-    if (dbError && dbError->isConnectionLost())
+    const QString text = errorMessage(error);
+    if (const auto *dbError = dynamic_cast<const DatabaseError *>(&error); dbError && dbError->isConnectionLost())
         return connectionLostText();
     if (const auto e = explainDatabaseText(text))
         return e->text;

@@ -27,6 +27,10 @@ QString connectionLostText();
 // True for the engine's texts of a server that went away.
 bool isConnectionLostText(const QString &databaseText);
 
+// The failure's own text: the database's message for a database error (a
+// message box explains it itself), what() for anything else.
+QString errorMessage(const std::exception &error);
+
 // What to show the user for a failure in one line of text: the explanation
 // above for database errors it recognises, the error's own text otherwise.
 QString userMessage(const std::exception &error);

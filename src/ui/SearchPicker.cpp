@@ -1,6 +1,6 @@
 #include "ui/SearchPicker.h"
 
-#include "db/DatabaseError.h"
+#include "db/ErrorText.h"
 #include "ui/FieldText.h"
 
 #include <QAbstractProxyModel>
@@ -19,13 +19,6 @@ namespace versatio::ui {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
-
-QString failureText(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -87,7 +80,7 @@ void SearchPicker::setCurrentKey(const db::Value &key)
         } catch (const std::exception &e) {
             // The key stays; only its text could not be read.
             m_chosenText = key.toString();
-            setToolTip(failureText(e));
+            setToolTip(db::errorMessage(e));
         }
     }
     showChosen();
@@ -149,7 +142,7 @@ void SearchPicker::offer(const QString &typed)
         else if (more)
             note(QStringLiteral("Altri risultati: scrivere altre lettere per restringere la ricerca"));
     } catch (const std::exception &e) {
-        note(QStringLiteral("Ricerca non riuscita: ") + failureText(e));
+        note(QStringLiteral("Ricerca non riuscita: ") + db::errorMessage(e));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "accounting/entry/EntryFeedback.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "ui/Prompter.h"
@@ -92,7 +93,7 @@ void ChartController::cancel(Dataset &dataset)
         if (m_transaction->holdsUncommittedWork())
             m_transaction->rollbackRetaining();
     } catch (const std::exception &e) {
-        m_prompter.message(errorText(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
     }
 }
 
@@ -112,7 +113,7 @@ bool ChartController::remove(Dataset &dataset, const QString &question)
         } catch (const std::exception &) {
         }
         dataset.refresh();
-        m_prompter.message(errorText(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
         return false;
     }
     return true;

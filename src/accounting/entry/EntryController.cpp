@@ -7,6 +7,7 @@
 #include "accounting/vat/VatRules.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -103,7 +104,7 @@ void EntryController::rollbackUnit()
         if (m_transaction->holdsUncommittedWork())
             m_transaction->rollbackRetaining();
     } catch (const std::exception &e) {
-        m_feedback.databaseError(errorText(e));
+        m_feedback.databaseError(db::errorMessage(e));
     }
     m_fromJournal = false;
     clearUnit();
@@ -161,7 +162,7 @@ bool EntryController::writeAndCommit(bool withRegistration, const QString &lead,
         }
         if (numbered)
             m_journal->forgetNumbers();
-        m_feedback.databaseError(errorText(e), lead, caption);
+        m_feedback.databaseError(db::errorMessage(e), lead, caption);
         return false;
     }
     rows.commitUpdates();
@@ -229,7 +230,7 @@ bool EntryController::deleteEntry()
         } catch (const std::exception &) {
         }
         m_journal->discardChanges();
-        m_feedback.databaseError(errorText(e));
+        m_feedback.databaseError(db::errorMessage(e));
         return false;
     }
     m_journal->clearEntry();
@@ -392,7 +393,7 @@ bool EntryController::editPayablesOfJournalRow()
             m_transaction->rollbackRetaining();
         } catch (const std::exception &) {
         }
-        m_feedback.databaseError(errorText(e));
+        m_feedback.databaseError(db::errorMessage(e));
         return false;
     }
     return true;
@@ -409,7 +410,7 @@ bool EntryController::saveRegistration(bool byUser)
     try {
         m_vat->prepareWrite();
     } catch (const std::exception &e) {
-        m_feedback.databaseError(errorText(e), kRegistrationError, QStringLiteral("ERRORE"));
+        m_feedback.databaseError(db::errorMessage(e), kRegistrationError, QStringLiteral("ERRORE"));
         return false;
     }
     if (m_opensPayables && m_payablesEditor)
@@ -420,7 +421,7 @@ bool EntryController::saveRegistration(bool byUser)
             if (m_payables->hasPendingUpdates())
                 m_payables->applyUpdates();
         } catch (const std::exception &e) {
-            m_feedback.databaseError(errorText(e), kRegistrationError, QStringLiteral("ERRORE"));
+            m_feedback.databaseError(db::errorMessage(e), kRegistrationError, QStringLiteral("ERRORE"));
             return false;
         }
         return true;

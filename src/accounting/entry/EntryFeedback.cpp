@@ -1,6 +1,5 @@
 #include "accounting/entry/EntryFeedback.h"
 
-#include "db/DatabaseError.h"
 #include "ui/Prompter.h"
 
 namespace versatio::accounting {
@@ -30,13 +29,6 @@ void EntryFeedback::show(EntryView::Page page) const
 {
     if (m_view.showPage)
         m_view.showPage(page);
-}
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace versatio::accounting

@@ -47,7 +47,5 @@ private:
     QString m_last;
 };
 
-// The text of a failure, the database's own when it comes from the database.
-QString errorText(const std::exception &e);
 
 } // namespace versatio::accounting

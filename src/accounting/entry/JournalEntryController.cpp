@@ -1,9 +1,10 @@
 #include "accounting/entry/JournalEntryController.h"
 
-#include "accounting/entry/EntryFeedback.h"
 #include "accounting/chart/SubAccounts.h"
+#include "accounting/entry/EntryFeedback.h"
 #include "accounting/journal/JournalNumbers.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "ui/Prompter.h"
@@ -524,7 +525,7 @@ bool JournalEntryController::search(const JournalArchiveCriteria &criteria)
         m_archive->setParams(query.params);
         m_archive->open();
     } catch (const std::exception &e) {
-        m_feedback.databaseError(errorText(e));
+        m_feedback.databaseError(db::errorMessage(e));
         m_archive->setSelectSql(kEmptyEntry);
         m_archive->open();
         return false;

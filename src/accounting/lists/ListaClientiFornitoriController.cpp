@@ -2,8 +2,8 @@
 
 #include "accounting/lists/ListFileData.h"
 #include "app/TData.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Transaction.h"
 #include "ui/Prompter.h"
 
@@ -14,13 +14,6 @@ namespace versatio::accounting {
 namespace {
 
 const QString kCaption = QStringLiteral("Lista Clienti Fornitori");
-
-QString messageOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -68,7 +61,7 @@ bool ListaClientiFornitoriController::readList()
     } catch (const std::exception &e) {
         if (m_fileTransaction->isActive())
             m_fileTransaction->rollback();
-        m_prompter.error(messageOf(e), kCaption);
+        m_prompter.error(db::errorMessage(e), kCaption);
         return false;
     }
     m_read = true;
@@ -109,7 +102,7 @@ bool ListaClientiFornitoriController::showPurchaseList()
         m_purchases->setParams(q.params);
         m_purchases->open();
     } catch (const std::exception &e) {
-        m_prompter.error(messageOf(e), QStringLiteral("Lista Acquisto"));
+        m_prompter.error(db::errorMessage(e), QStringLiteral("Lista Acquisto"));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "app/TData.h"
 #include "core/Dates.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/TextSearch.h"
 #include "db/Transaction.h"
 #include "ui/Prompter.h"
@@ -117,7 +118,7 @@ bool PayablesController::search(const PayablesCriteria &criteria)
         m_payables->setParams(m_last.params);
         m_payables->open();
     } catch (const std::exception &e) {
-        m_prompter.message(errorText(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "accounting/posting/PostingRules.h"
 #include "accounting/vat/VatRegistrationController.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/Schema.h"
@@ -200,7 +201,7 @@ PostingOutcome post(app::TData &data, int idFattura, Steps steps)
             return posting.fail();
         return posting.commit();
     } catch (const std::exception &e) {
-        return posting.fail(errorText(e));
+        return posting.fail(db::errorMessage(e));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "accounting/entry/JournalRules.h"
 #include "accounting/vat/VatRules.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/TableDefinitions.h"
@@ -423,7 +424,7 @@ bool VatRegistrationController::search(const VatArchiveCriteria &criteria)
         m_registrations->open();
         reloadRows();
     } catch (const std::exception &e) {
-        m_feedback.databaseError(errorText(e));
+        m_feedback.databaseError(db::errorMessage(e));
         clear();
         return false;
     }
@@ -447,7 +448,7 @@ bool VatRegistrationController::deleteRegistration()
         if (m_journal.holdsUncommittedWork())
             m_journal.rollbackRetaining();
         m_registrations->cancelUpdates();
-        m_feedback.databaseError(errorText(e));
+        m_feedback.databaseError(db::errorMessage(e));
         return false;
     }
     clear();

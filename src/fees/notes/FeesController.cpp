@@ -2,8 +2,8 @@
 
 #include "app/TData.h"
 #include "core/Dates.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -94,10 +94,7 @@ FeesController::~FeesController()
 
 void FeesController::reportError(const std::exception &e)
 {
-    if (const auto *dbe = dynamic_cast<const db::DatabaseError *>(&e))
-        m_prompter.message(dbe->message(), QStringLiteral("Errore"), ui::MessageIcon::Error);
-    else
-        m_prompter.message(QString::fromUtf8(e.what()), QStringLiteral("Errore"), ui::MessageIcon::Error);
+    m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
 }
 
 void FeesController::show(Page page)

@@ -1,6 +1,7 @@
 // The fee document's print, its mail and the documents list export.
 #include "fees/notes/FeesController.h"
 
+#include "app/SheetExport.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "fees/notes/FeeData.h"
@@ -123,13 +124,8 @@ bool FeesController::exportList()
                         v("IVA").toMoney(), v("INPS").toMoney(), v("TOTALE").toMoney(), v("TIPOCOMPENSO").toString(),
                         v("STATOPAGAMENTO").toString(), v("DATAPAGAMENTO").toDate()});
     }
-    QString error;
-    if (!reports::SpreadsheetExport::write(feeListSheet(rows), path, &error)) {
-        m_prompter.error(error, QStringLiteral("Attenzione"));
-        return false;
-    }
-    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
-    return true;
+    return app::writeSheetAndTell(m_prompter, [&rows] { return feeListSheet(rows); }, path,
+                                  QStringLiteral("Attenzione"));
 }
 
 } // namespace versatio::fees

@@ -1,9 +1,10 @@
 #include "invoicing/archive/ArchivioDocController.h"
 
+#include "app/SheetExport.h"
 #include "app/TData.h"
 #include "core/Dates.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "invoicing/archive/DocumentListSheet.h"
@@ -12,7 +13,6 @@
 #include "ui/Prompter.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -39,13 +39,6 @@ std::optional<JournalKey> journalKeyOf(const QString &tipo)
     return std::nullopt;
 }
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 ArchivioDocController::ArchivioDocController(app::TData &data, ui::Prompter &prompter, ArchiveView view,
@@ -70,7 +63,7 @@ ArchivioDocController::~ArchivioDocController()
 
 void ArchivioDocController::showError(const std::exception &e)
 {
-    m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+    m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
 }
 
 bool ArchivioDocController::search(const ArchiveCriteria &criteria)
@@ -238,29 +231,14 @@ bool ArchivioDocController::exportList()
                                 reports::SpreadsheetExport::fileFilter()));
     if (path.isEmpty())
         return false;
-    QString error;
-    bool written = false;
-    {
-        // A year of a busy office is tens of thousands of rows: seconds, not a hang.
-        const auto setBusy = [this](bool busy) {
-            if (m_view.busy)
-                m_view.busy(busy);
-        };
-        setBusy(true);
-        const auto notBusy = qScopeGuard([&] { setBusy(false); });
-        try {
+    // A year of a busy office is tens of thousands of rows: seconds, not a hang.
+    return app::writeSheetAndTell(
+        m_prompter,
+        [this] {
             m_list->fetchAll();
-            written = reports::SpreadsheetExport::write(documentListSheet(*m_list), path, &error);
-        } catch (const std::exception &e) {
-            error = messageOf(e);
-        }
-    }
-    if (!written) {
-        m_prompter.error(error, QStringLiteral("Errore"));
-        return false;
-    }
-    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
-    return true;
+            return documentListSheet(*m_list);
+        },
+        path, QStringLiteral("Errore"), m_view.busy);
 }
 
 } // namespace versatio::invoicing

@@ -3,8 +3,8 @@
 #include "app/TData.h"
 #include "core/Dates.h"
 #include "core/Installments.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -26,13 +26,6 @@ using db::Value;
 namespace {
 
 const QString kMissingValue = QStringLiteral("Manca un valore");
-
-QString messageOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 // The typed number: a whole number from 1 up, or nothing.
 std::optional<int> documentNumber(const QString &typed)
@@ -100,7 +93,7 @@ void DocumentController::show(DocumentPage page)
 
 void DocumentController::reportError(const std::exception &e)
 {
-    m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+    m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
 }
 
 QString DocumentController::companyText(const QString &field) const

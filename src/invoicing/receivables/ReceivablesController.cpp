@@ -1,8 +1,8 @@
 #include "invoicing/receivables/ReceivablesController.h"
 
 #include "app/TData.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/ListPrint.h"
@@ -19,13 +19,6 @@ const QString kSelect = QStringLiteral(
     "SELECT RS.*, F.NUMERO, F.DATAFAT, C.RAGIONE, C.NOME FROM RATESCADENZA RS JOIN FATTURE F ON RS.IDFATTURA = "
     "F.IDFATTURA JOIN CLIENTI C ON F.IDCLIENTE = C.IDCLIENTE");
 const QString kOrder = QStringLiteral(" ORDER BY RS.DATARATA, RS.NUMRATA");
-
-QString messageOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -92,7 +85,7 @@ bool ReceivablesController::show(const ReceivablesFilter &filter)
         m_list->open();
         return true;
     } catch (const std::exception &e) {
-        m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
         return false;
     }
 }
@@ -134,7 +127,7 @@ bool ReceivablesController::setPayment(const Value &date, const QString &pagata)
             m_transaction->rollbackRetaining();
         } catch (...) {
         }
-        m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
     }
     l.refresh();
     l.locate(QStringLiteral("IDRATA"), idRata);

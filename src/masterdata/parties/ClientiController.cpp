@@ -1,5 +1,6 @@
 #include "masterdata/parties/ClientiController.h"
 
+#include "app/SheetExport.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "db/ErrorText.h"
@@ -116,7 +117,7 @@ bool ClientiController::newCustomer()
         // recipient's own channel or PEC; a foreign one gets "XXXXXXX".
         c.setValue(QStringLiteral("CODICEDESTINATARIO"), QStringLiteral("0000000"));
     } catch (const std::exception &e) {
-        m_prompter.error(failureText(e), QStringLiteral("Errore"));
+        m_prompter.error(db::errorMessage(e), QStringLiteral("Errore"));
         return false;
     }
     status({});
@@ -202,7 +203,7 @@ void ClientiController::cancel()
         try {
             tr.rollbackRetaining();
         } catch (const std::exception &e) {
-            m_prompter.message(failureText(e));
+            m_prompter.message(db::errorMessage(e));
         }
     }
 }
@@ -256,7 +257,7 @@ bool ClientiController::deletePriceListRow()
         rows.remove();
         transaction().commitRetaining();
     } catch (const std::exception &e) {
-        m_prompter.message(failureText(e));
+        m_prompter.message(db::errorMessage(e));
         return false;
     }
     return true;
@@ -304,13 +305,8 @@ bool ClientiController::exportList()
         QStringLiteral("Esportazione Excel Clienti"), m_data.startFolder(), reports::SpreadsheetExport::fileFilter()));
     if (path.isEmpty())
         return false;
-    QString error;
-    if (!reports::SpreadsheetExport::write(customerListTable(listRows()), path, &error)) {
-        m_prompter.error(error, QStringLiteral("Esportazione Excel Clienti"));
-        return false;
-    }
-    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
-    return true;
+    return app::writeSheetAndTell(m_prompter, [this] { return customerListTable(listRows()); }, path,
+                                  QStringLiteral("Esportazione Excel Clienti"));
 }
 
 } // namespace versatio::masterdata

@@ -2,6 +2,7 @@
 
 #include "app/TData.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Transaction.h"
 #include "masterdata/parties/PartyDeletion.h"
 #include "masterdata/parties/PartySave.h"
@@ -75,7 +76,7 @@ bool FornitoriController::newSupplier()
         f.setValue(QStringLiteral("MAILLIST"), QStringLiteral("N"));
     } catch (const std::exception &e) {
         f.cancel();
-        m_prompter.message(failureText(e), {}, ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), {}, ui::MessageIcon::Error);
         return false;
     }
     emit shownSupplierChanged({});
@@ -113,7 +114,7 @@ bool FornitoriController::remove()
             transaction().rollbackRetaining();
         } catch (const std::exception &) {
         }
-        m_prompter.message(failureText(e), {}, ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), {}, ui::MessageIcon::Error);
         done = false;
     }
     emit shownSupplierChanged(shownSupplier());
@@ -151,7 +152,7 @@ bool FornitoriController::save()
             transaction().rollbackRetaining();
         } catch (const std::exception &) {
         }
-        m_prompter.message(failureText(e), {}, ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), {}, ui::MessageIcon::Error);
         return false;
     }
     emit shownSupplierChanged(saved);
@@ -166,7 +167,7 @@ void FornitoriController::cancel()
     try {
         transaction().rollbackRetaining();
     } catch (const std::exception &e) {
-        m_prompter.message(failureText(e), {}, ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), {}, ui::MessageIcon::Error);
     }
     if (wasNew && !m_beforeNew.isNull())
         f.locate(kKey, m_beforeNew);

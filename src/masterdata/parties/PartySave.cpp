@@ -1,6 +1,5 @@
 #include "masterdata/parties/PartySave.h"
 
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
@@ -8,13 +7,6 @@
 #include "masterdata/parties/SubAccountRule.h"
 
 namespace versatio::masterdata {
-
-QString failureText(const std::exception &error)
-{
-    if (const auto *dbError = dynamic_cast<const db::DatabaseError *>(&error))
-        return dbError->message();
-    return QString::fromUtf8(error.what());
-}
 
 void savePartyUnderLock(db::Connection &connection, db::Dataset &party, const PartyKind &kind)
 {

@@ -38,8 +38,4 @@ struct PartyKind {
 // leaving the row in editing and nothing of it written.
 void savePartyUnderLock(db::Connection &connection, db::Dataset &party, const PartyKind &kind);
 
-// The text of a failure: the database's own message where there is one, for a
-// message box (which explains it). A status line wants db::userMessage().
-QString failureText(const std::exception &error);
-
 } // namespace versatio::masterdata

@@ -139,7 +139,7 @@ bool PersonRegisterController::newPerson()
         if (m_kind == Kind::Translators)
             p.setValue(QStringLiteral("ATTIVO"), QStringLiteral("SI"));
     } catch (const std::exception &e) {
-        m_prompter.error(failureText(e), QStringLiteral("Errore"));
+        m_prompter.error(db::errorMessage(e), QStringLiteral("Errore"));
         return false;
     }
     status({});
@@ -258,7 +258,7 @@ void PersonRegisterController::cancel()
         try {
             tr.rollbackRetaining();
         } catch (const std::exception &e) {
-            m_prompter.message(failureText(e));
+            m_prompter.message(db::errorMessage(e));
         }
     }
     // The rows dropped by the rollback must leave the grids too.

@@ -1,15 +1,15 @@
 #include "sales/jobcards/JobCardsController.h"
 
 #include "app/TData.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/KeyedLookup.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/TextSearch.h"
 #include "db/Transaction.h"
-#include "sales/jobcards/JobCardData.h"
 #include "sales/YearNumbering.h"
+#include "sales/jobcards/JobCardData.h"
 #include "sales/jobcards/JobCardRules.h"
 #include "ui/Prompter.h"
 
@@ -101,13 +101,11 @@ Dataset &JobCardsController::costs(CostKind kind) const
 
 void JobCardsController::reportError(const std::exception &e)
 {
-    if (const auto *dbe = dynamic_cast<const db::DatabaseError *>(&e))
-        m_prompter.message(dbe->message());
-    else if (const auto *req = dynamic_cast<const db::RequiredFieldError *>(&e))
+    if (const auto *req = dynamic_cast<const db::RequiredFieldError *>(&e))
         m_prompter.error(QStringLiteral("Manca il valore del campo ") + req->field() + QLatin1Char('!'),
                          QStringLiteral("Manca un valore"));
     else
-        m_prompter.message(QString::fromUtf8(e.what()));
+        m_prompter.message(db::errorMessage(e));
 }
 
 void JobCardsController::focus(const QString &field)

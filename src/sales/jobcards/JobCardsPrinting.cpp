@@ -1,6 +1,7 @@
 // The job-order prints, the order forms by mail and the list export.
 #include "sales/jobcards/JobCardsController.h"
 
+#include "app/SheetExport.h"
 #include "app/TData.h"
 #include "db/Dataset.h"
 #include "reports/Output.h"
@@ -117,13 +118,8 @@ bool JobCardsController::exportList()
                         v("COMPENSIGENERATI").toString(), v("FATTURATO").toString(), v("CODICEPREVENTIVO").toString(),
                         v("OMAGGIOCALC").toString()});
     }
-    QString error;
-    if (!reports::SpreadsheetExport::write(cardListSheet(rows), path, &error)) {
-        m_prompter.error(error, QStringLiteral("ATTENZIONE"));
-        return false;
-    }
-    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
-    return true;
+    return app::writeSheetAndTell(m_prompter, [&rows] { return cardListSheet(rows); }, path,
+                                  QStringLiteral("ATTENZIONE"));
 }
 
 } // namespace versatio::sales

@@ -1,9 +1,10 @@
 #include "sales/quotes/QuotesController.h"
 
+#include "app/SheetExport.h"
 #include "app/TData.h"
 #include "core/Dates.h"
-#include "db/DatabaseError.h"
 #include "db/Dataset.h"
+#include "db/ErrorText.h"
 #include "db/Locks.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -28,13 +29,6 @@ const QString kEmptySelect = QStringLiteral(
     "TIPOPREVENTIVO, PROGRESSIVO");
 // The job cards opened from a deleted quote stay, without their quote.
 const QString kSetNullPrevSchede = QStringLiteral("UPDATE SCHEDE SET IDPREVENTIVO = NULL WHERE IDPREVENTIVO = :IDPREVENTIVO");
-
-QString messageOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -128,7 +122,7 @@ bool QuotesController::search(const QuoteSearch &c)
     try {
         h.open();
     } catch (const std::exception &e) {
-        m_prompter.message(messageOf(e));
+        m_prompter.message(db::errorMessage(e));
         m_listCondition.clear();
         h.setSelectSql(kEmptySelect);
         h.open();
@@ -220,7 +214,7 @@ bool QuotesController::save()
                 if (!h.isEmpty())
                     h.edit();
             }
-            m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+            m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
         }
     }  // the allocation lock is rolled back here in every case
     if (!saved)
@@ -265,7 +259,7 @@ bool QuotesController::remove()
         h.refresh();
         return true;
     } catch (const std::exception &e) {
-        m_prompter.message(messageOf(e));
+        m_prompter.message(db::errorMessage(e));
         tr.rollbackRetaining();
         h.refresh();
         return false;
@@ -502,19 +496,7 @@ bool QuotesController::exportList(const QString &path)
 {
     if (path.isEmpty() || !header().isOpen())
         return false;
-    QString error;
-    bool written = false;
-    try {
-        written = reports::SpreadsheetExport::write(listTable(), path, &error);
-    } catch (const std::exception &e) {
-        error = messageOf(e);
-    }
-    if (!written) {
-        m_prompter.error(error, QStringLiteral("Errore"));
-        return false;
-    }
-    m_prompter.information(QStringLiteral("Operazione eseguita!"), QStringLiteral("Operazione eseguita"));
-    return true;
+    return app::writeSheetAndTell(m_prompter, [this] { return listTable(); }, path, QStringLiteral("Errore"));
 }
 
 } // namespace versatio::sales

@@ -2,7 +2,7 @@
 
 #include "app/TData.h"
 #include "core/Dates.h"
-#include "db/DatabaseError.h"
+#include "db/ErrorText.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/Output.h"
@@ -21,13 +21,6 @@ namespace versatio::statistics {
 namespace {
 
 const QString kAttenzione = QStringLiteral("Attenzione");
-
-QString messageOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::DatabaseError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -91,7 +84,7 @@ bool StatisticheController::search(const StatisticsInput &input)
         m_criteriaText = describe(criteria);
     } catch (const std::exception &e) {
         m_months.clear();
-        m_prompter.message(messageOf(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
+        m_prompter.message(db::errorMessage(e), QStringLiteral("Errore"), ui::MessageIcon::Error);
         emit resultChanged();
         return false;
     }
