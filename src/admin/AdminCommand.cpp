@@ -1,6 +1,7 @@
 #include "admin/AdminCommand.h"
 
 #include "admin/BooksCommand.h"
+#include "admin/CommandArguments.h"
 #include "admin/DbUserCommand.h"
 
 #include "admin/DemoData.h"
@@ -25,10 +26,6 @@
 namespace versatio::admin {
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kRefused = 1;
-constexpr int kUsage = 2;
 
 struct CreateOptions {
     QString folder;
@@ -132,10 +129,8 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     CreateOptions o;
     QString problem;
-    if (!parseCreate(args, o, problem)) {
-        err << "Errore: " << problem << "\n\n" << usageText();
-        return kUsage;
-    }
+    if (!parseCreate(args, o, problem))
+        return wrongUsage(err, problem, usageText());
     std::optional<DemoSize> size;
     if (!o.demo.isEmpty()) {
         size = demoSizeNamed(o.demo);
@@ -148,17 +143,17 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!o.adminPassword) {
         err << "Errore: indicare la password dell'amministratore con --admin-password (non esiste una password "
                "predefinita).\n";
-        return kRefused;
+        return kFailed;
     }
     if (o.adminPassword->isEmpty()) {
         err << "Errore: la password dell'amministratore non può essere vuota.\n";
-        return kRefused;
+        return kFailed;
     }
     try {
         schema::checkAdministrator(o.adminUser, *o.adminPassword);
     } catch (const std::invalid_argument &e) {
         err << "Errore: " << QString::fromUtf8(e.what()) << ".\n";
-        return kRefused;
+        return kFailed;
     }
 
     const QString databaseFolder = QDir(o.folder).filePath(QStringLiteral("Database"));
@@ -166,13 +161,13 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
     if (QFileInfo::exists(path)) {
         err << "Errore: il database esiste già: " << QDir::toNativeSeparators(path)
             << "\nNon viene sovrascritto; per ricrearlo spostarlo o eliminarlo prima.\n";
-        return kRefused;
+        return kFailed;
     }
     CreatedFolders folders;
     if (!folders.create(databaseFolder)) {
         folders.removeAgain();
         err << "Errore: impossibile creare la cartella " << QDir::toNativeSeparators(databaseFolder) << ".\n";
-        return kRefused;
+        return kFailed;
     }
 
     QElapsedTimer timer;
@@ -182,7 +177,7 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
     } catch (const std::exception &e) {
         folders.removeAgain();
         err << "Errore: creazione del database non riuscita: " << QString::fromUtf8(e.what()) << "\n";
-        return kRefused;
+        return kFailed;
     }
     out << "Database creato: " << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) << "\n";
     out << "Amministratore: " << o.adminUser << " (tipo SUPER)\n";
@@ -197,10 +192,10 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
             out << "Utente " << db::databaseUser().toUpper() << " creato sul server " << o.server << "\n";
         } catch (const db::DatabaseError &e) {
             err << "Errore: utente Firebird non creato sul server: " << e.message() << "\n";
-            return kRefused;
+            return kFailed;
         } catch (const std::exception &e) {
             err << "Errore: utente Firebird non creato sul server: " << QString::fromUtf8(e.what()) << "\n";
-            return kRefused;
+            return kFailed;
         }
     }
 
@@ -230,7 +225,7 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
         folders.removeAgain();
         err << "Errore: caricamento dei dati dimostrativi non riuscito: " << QString::fromUtf8(e.what())
             << "\nIl database incompleto è stato eliminato.\n";
-        return kRefused;
+        return kFailed;
     }
 
     out << "Dati dimostrativi \"" << size->name << "\": " << result.totalRows << " righe in "

@@ -70,10 +70,8 @@ int runBooksCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     BooksOptions o;
     QString problem;
-    if (!parse(args, o, problem)) {
-        err << "Errore: " << problem << "\n\n" << booksUsageText();
-        return kUsage;
-    }
+    if (!parse(args, o, problem))
+        return wrongUsage(err, problem, booksUsageText());
     const std::optional<QString> path = workDatabase(o.folder, err);
     if (!path)
         return kFailed;

@@ -18,6 +18,12 @@ bool isConnectionOption(const QString &name)
 
 } // namespace
 
+int wrongUsage(QTextStream &err, const QString &problem, const QString &usage)
+{
+    err << "Errore: " << problem << "\n\n" << usage;
+    return kUsage;
+}
+
 std::optional<CommandArguments> readCommandArguments(const QStringList &args, const QStringList &valued,
                                                      QString &problem)
 {

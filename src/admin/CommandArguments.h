@@ -17,6 +17,9 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+// Tells `problem` and the command's usage on `err`; returns kUsage.
+int wrongUsage(QTextStream &err, const QString &problem, const QString &usage);
+
 // One command's words after its name: positional words and its own
 // "--name value" / "--name=value" options.
 struct CommandArguments {

@@ -72,10 +72,8 @@ int einvoiceCommand(const QStringList &arguments, QTextStream &out, QTextStream 
 {
     EInvoiceOptions o;
     QString problem;
-    if (!parse(arguments, o, problem)) {
-        err << "Errore: " << problem << "\n\n" << einvoiceUsageText();
-        return kUsage;
-    }
+    if (!parse(arguments, o, problem))
+        return wrongUsage(err, problem, einvoiceUsageText());
     const std::optional<QString> path = workDatabase(o.folder, err);
     if (!path)
         return kFailed;

@@ -67,10 +67,8 @@ int ecfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     EcfOptions o;
     QString problem;
-    if (!parse(arguments, o, problem)) {
-        err << "Errore: " << problem << "\n\n" << ecfUsageText();
-        return kUsage;
-    }
+    if (!parse(arguments, o, problem))
+        return wrongUsage(err, problem, ecfUsageText());
     const std::optional<QString> path = workDatabase(o.folder, err);
     if (!path)
         return kFailed;

@@ -70,10 +70,8 @@ int runPdfCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     PdfOptions o;
     QString problem;
-    if (!parse(args, o, problem)) {
-        err << "Errore: " << problem << "\n\n" << pdfUsageText();
-        return kUsage;
-    }
+    if (!parse(args, o, problem))
+        return wrongUsage(err, problem, pdfUsageText());
     const std::optional<QDate> from = dayArgument(o.from);
     const std::optional<QDate> to = dayArgument(o.to);
     for (const auto &[text, date] : {std::pair{o.from, from}, std::pair{o.to, to}})
